@@ -1,0 +1,24 @@
+// The HTTP client of one service request: it delivers the reply body, or the reason no
+// connection could be made, to the worker that sent it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "framework/http_socket.h"
+
+class Minifier;
+
+class sckMinify : public HTTPSocket {
+ public:
+  static const ClassInfo& StaticClass();
+  const ClassInfo& Class() const override { return StaticClass(); }
+
+  // The worker that receives this socket's reply; it lives at least as long as the socket.
+  std::shared_ptr<Minifier> ThreadParent;
+
+  void Event_PageReceived(const std::string& url, int32_t httpStatus,
+                          const std::shared_ptr<InternetHeaders>& headers,
+                          const std::string& content) override;
+  void Event_Error(int32_t code, const std::string& message) override;
+};

@@ -1,0 +1,26 @@
+// A modal file dialog of its own (not attached to a window). Filter names registered file
+// types, separated by ";".
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "framework/folder_item.h"
+#include "framework/object.h"
+
+class FolderItemDialog : public Object {
+ public:
+  static const ClassInfo& StaticClass();
+  const ClassInfo& Class() const override { return StaticClass(); }
+
+  std::string Filter() const { return filter_; }
+  void SetFilter(const std::string& filter) { filter_ = filter; }
+  // Shows the dialog and returns the chosen item, or null when the user cancels.
+  std::shared_ptr<FolderItem> ShowModal();
+
+ protected:
+  virtual bool IsSaveDialog() const = 0;
+
+ private:
+  std::string filter_;
+};

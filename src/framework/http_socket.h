@@ -1,0 +1,72 @@
+// An HTTP/1.0 client for one request at a time. SendRequest returns at once; connecting,
+// writing and reading run on a background thread of the socket's own, which raises
+// PageReceived (or Error) there. Destroying the socket closes its connection, and once its
+// destructor has started no event of it runs any more.
+//
+// A socket must be owned by a std::shared_ptr when SendRequest is called.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "framework/dictionary.h"
+#include "framework/internet_headers.h"
+#include "framework/object.h"
+
+class SocketCore : public Object {
+ public:
+  static const ClassInfo& StaticClass();
+  const ClassInfo& Class() const override { return StaticClass(); }
+};
+
+class TCPSocket : public SocketCore {
+ public:
+  static const ClassInfo& StaticClass();
+  const ClassInfo& Class() const override { return StaticClass(); }
+};
+
+class HTTPSocket : public TCPSocket {
+ public:
+  // No body, port 80, and the request headers Accept "*/*", Accept-Language "en",
+  // Content-length "0".
+  HTTPSocket();
+  ~HTTPSocket() override;
+
+  static const ClassInfo& StaticClass();
+  const ClassInfo& Class() const override { return StaticClass(); }
+
+  // The form becomes the body, URL-encoded, with the type application/x-www-form-urlencoded;
+  // a null form clears both.
+  void SetFormData(const std::shared_ptr<Dictionary>& form);
+  // Sends `method` to `address` in the background; returns at once.
+  void SendRequest(const std::string& method, const std::string& address);
+
+  int32_t Port() const { return port_; }
+  void SetPort(int32_t port) { port_ = port; }
+  int32_t ErrorCode() const;
+  void SetRequestHeader(const std::string& name, const std::string& value);
+  const InternetHeaders& RequestHeaders() const { return request_headers_; }
+  const std::string& RequestBody() const { return body_; }
+  // Closes the connection; no event is raised for the request in flight.
+  void Close();
+
+ protected:
+  // Raised at most once per request, whatever the status, when the whole reply is in.
+  virtual void Event_PageReceived(const std::string& url, int32_t httpStatus,
+                                  const std::shared_ptr<InternetHeaders>& headers,
+                                  const std::string& content) {
+    (void)url, (void)httpStatus, (void)headers, (void)content;
+  }
+  // Raised when no connection can be made, with the system's error number and a message
+  // naming the host and the cause ("Could not reach example.com: Connection refused").
+  virtual void Event_Error(int32_t code, const std::string& message) { (void)code, (void)message; }
+
+ private:
+  struct Exchange;
+  int32_t port_ = 80;
+  InternetHeaders request_headers_;
+  std::string body_;
+  std::string body_type_;
+  std::shared_ptr<Exchange> exchange_;  // the request in flight, shared with its I/O thread
+};

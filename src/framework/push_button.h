@@ -1,0 +1,29 @@
+// A push button; Action is raised on the main thread when it is pressed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "framework/event.h"
+#include "framework/rect_control.h"
+
+class PushButton : public RectControl {
+ public:
+  static const ClassInfo& StaticClass();
+  const ClassInfo& Class() const override { return StaticClass(); }
+
+  Event<void(const std::shared_ptr<PushButton>&)> Action;
+
+  std::string Caption() const;
+  void SetCaption(const std::string& value);
+  bool Default() const;
+  void SetDefault(bool value);
+  bool Cancel() const;
+  void SetCancel(bool value);
+  int32_t ButtonStyle() const;
+  void SetButtonStyle(int32_t value);
+
+  // Presses the button as a click would (raises Action through the runtime's guard).
+  void Push();
+};
