@@ -27,8 +27,8 @@ xdotool key --window "$window" ctrl+q
 for _ in $(seq 1 100); do
   if ! kill -0 "$pid" 2>/dev/null; then
     trap - EXIT
-    wait "$pid"
-    status=$?
+    status=0
+    wait "$pid" || status=$?
     echo "pressling exited with status $status"
     exit "$status"
   fi

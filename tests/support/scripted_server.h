@@ -13,6 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include "framework/file_descriptor.h"
+
+// One accepted connection, handed to the script on the connection's own thread. Only that
+// thread uses it.
 class ServerConnection {
  public:
   // Reads one request: the head through its empty line, then as many body bytes as its
@@ -30,8 +34,14 @@ class ServerConnection {
  private:
   friend class ScriptedServer;
   ServerConnection(int fd, class ScriptedServer& server) : fd_(fd), server_(server) {}
+  // Waits until the connection has bytes (or end of stream) to read; false when the server
+  // stops or `deadline` passes first.
+  bool WaitReadable(std::chrono::steady_clock::time_point deadline);
+
   int fd_;
   class ScriptedServer& server_;
+  std::string pending_;  // bytes read past the last request
+  bool closed_ = false;
 };
 
 class ScriptedServer {
@@ -41,11 +51,15 @@ class ScriptedServer {
   // Listens on `address`:`port` (0: a free port) and runs `script` for every connection.
   explicit ScriptedServer(Script script, uint16_t port = 0, std::string address = "127.0.0.1");
   ~ScriptedServer();  // stops accepting, ends held connections, joins every thread
+  ScriptedServer(const ScriptedServer&) = delete;
+  ScriptedServer& operator=(const ScriptedServer&) = delete;
 
   uint16_t Port() const { return port_; }
   std::vector<std::string> Requests() const;
   // Waits until `count` requests have been read; false after `timeout`.
   bool WaitForRequests(size_t count, std::chrono::milliseconds timeout) const;
+  // Waits until `count` connections have been accepted; false after `timeout`.
+  bool WaitForConnections(size_t count, std::chrono::milliseconds timeout) const;
   size_t ConnectionCount() const;
   bool Stopping() const;
 
@@ -55,12 +69,19 @@ class ScriptedServer {
  private:
   friend class ServerConnection;
   void Record(std::string request);
+  void Forget(int fd);
   void AcceptLoop();
+  void Serve(int fd);
 
   Script script_;
-  int listen_fd_ = -1;
-  int wake_pipe_[2] = {-1, -1};
+  FileDescriptor listen_fd_;
+  // Written once by the destructor; every poll of the server watches the read end, so a
+  // single byte wakes them all.
+  FileDescriptor wake_read_;
+  FileDescriptor wake_write_;
   uint16_t port_ = 0;
+  // Guards the fields below: the acceptor adds workers and descriptors, connection threads
+  // add requests and drop their descriptors, the destructor sets stopping_, tests read.
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
   std::vector<std::string> requests_;

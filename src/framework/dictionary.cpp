@@ -1,0 +1,23 @@
+#include "framework/dictionary.h"
+
+const ClassInfo& Dictionary::StaticClass() {
+  static const ClassInfo info("Dictionary", &Object::StaticClass());
+  return info;
+}
+
+void Dictionary::Value(const std::string& key, std::string value) {
+  for (auto& entry : entries_) {
+    if (entry.first == key) {
+      entry.second = std::move(value);
+      return;
+    }
+  }
+  entries_.emplace_back(key, std::move(value));
+}
+
+const std::string* Dictionary::Lookup(const std::string& key) const {
+  for (const auto& entry : entries_) {
+    if (entry.first == key) return &entry.second;
+  }
+  return nullptr;
+}

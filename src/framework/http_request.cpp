@@ -1,0 +1,55 @@
+#include "framework/http_request.h"
+
+#include <cctype>
+
+namespace {
+
+// The leading decimal digits of `text` as a number (0 when it starts with none); stops
+// growing past any port or length a reply could sensibly name.
+int64_t LeadingNumber(std::string_view text) {
+  constexpr int64_t kCeiling = int64_t{1} << 40;
+  int64_t value = 0;
+  for (char c : text) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) break;
+    if (value < kCeiling) value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+}  // namespace
+
+RequestTarget SplitAddress(std::string_view address) {
+  const size_t scheme_end = address.find("://");
+  if (scheme_end != std::string_view::npos) address.remove_prefix(scheme_end + 3);
+
+  RequestTarget target;
+  const size_t slash = address.find('/');
+  target.host_part = std::string(address.substr(0, slash));
+  target.path = slash == std::string_view::npos ? "/" : std::string(address.substr(slash));
+
+  const size_t colon = target.host_part.find(':');
+  target.host_name = target.host_part.substr(0, colon);
+  if (colon != std::string::npos) {
+    target.port = LeadingNumber(std::string_view(target.host_part).substr(colon + 1));
+  }
+  return target;
+}
+
+std::string ComposeRequest(std::string_view method, std::string_view path,
+                           const InternetHeaders& headers, std::string_view body) {
+  size_t size = method.size() + path.size() + 16 + body.size();
+  for (const auto& [name, value] : headers.Lines()) size += name.size() + value.size() + 4;
+
+  std::string request;
+  request.reserve(size);
+  request.append(method).append(" ").append(path).append(" HTTP/1.0\r\n");
+  bool first = true;
+  for (const auto& [name, value] : headers.Lines()) {
+    if (!first) request.append("\r\n");
+    first = false;
+    request.append(name).append(": ").append(value);
+  }
+  request.append("\r\n\r\n");
+  request.append(body);
+  return request;
+}
