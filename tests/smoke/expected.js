@@ -1,0 +1,1 @@
+function greet(a){return"Hello, "+a}greet("world");

@@ -1,0 +1,5 @@
+function greet(name) {
+  /* say hello */
+  return "Hello, " + name;
+}
+greet("world");

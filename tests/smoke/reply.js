@@ -1,0 +1,4 @@
+/*
+ Compiled */
+function greet(a){return"Hello, "+a}
+/* tail */greet("world");
