@@ -2,12 +2,8 @@
 
 #include <cctype>
 
-namespace {
-
-// The leading decimal digits of `text` as a number (0 when it starts with none); stops
-// growing past any port or length a reply could sensibly name.
-int64_t LeadingNumber(std::string_view text) {
-  constexpr int64_t kCeiling = int64_t{1} << 40;
+int64_t LeadingDecimal(std::string_view text) {
+  constexpr int64_t kCeiling = int64_t{1} << 53;
   int64_t value = 0;
   for (char c : text) {
     if (!std::isdigit(static_cast<unsigned char>(c))) break;
@@ -15,8 +11,6 @@ int64_t LeadingNumber(std::string_view text) {
   }
   return value;
 }
-
-}  // namespace
 
 RequestTarget SplitAddress(std::string_view address) {
   const size_t scheme_end = address.find("://");
@@ -30,7 +24,7 @@ RequestTarget SplitAddress(std::string_view address) {
   const size_t colon = target.host_part.find(':');
   target.host_name = target.host_part.substr(0, colon);
   if (colon != std::string::npos) {
-    target.port = LeadingNumber(std::string_view(target.host_part).substr(colon + 1));
+    target.port = LeadingDecimal(std::string_view(target.host_part).substr(colon + 1));
   }
   return target;
 }

@@ -17,6 +17,10 @@ struct RequestTarget {
   std::string path;       // from the first "/" after the host part; "/" when nothing follows
 };
 
+// The leading decimal digits of `text` as a number, the way a port or a length in a message
+// is read: "8080" and "8080x" give 8080, "" and "x1" give 0. Stops growing at 2^53.
+int64_t LeadingDecimal(std::string_view text);
+
 // Drops a scheme (everything through the first "://") without looking at it, then splits
 // the rest into host part and path.
 RequestTarget SplitAddress(std::string_view address);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "framework/dictionary.h"
 #include "framework/internet_headers.h"
@@ -63,10 +64,25 @@ class HTTPSocket : public TCPSocket {
   virtual void Event_Error(int32_t code, const std::string& message) { (void)code, (void)message; }
 
  private:
+  friend class HTTPSocketTestAccess;  // lets tests wait for a request's thread to end
   struct Exchange;
+  // The body of the I/O thread of one request.
+  static void RunExchange(std::shared_ptr<Exchange> exchange);
+  // Raises one event of `exchange` on its socket, unless the request has been cancelled or
+  // the socket's destructor has started.
+  template <class Raise>
+  static void Deliver(Exchange& exchange, const Raise& raise);
+  // Cancels the request in flight (no event of it runs after this returns) and joins its
+  // thread, or lets it go where joining is impossible (on that thread itself, or while it
+  // resolves a name).
+  void StopExchange();
+
+  // The fields below belong to the thread that calls the socket's methods (one at a time);
+  // the I/O thread works on its own copy in the Exchange.
   int32_t port_ = 80;
   InternetHeaders request_headers_;
   std::string body_;
   std::string body_type_;
   std::shared_ptr<Exchange> exchange_;  // the request in flight, shared with its I/O thread
+  std::thread io_thread_;               // connects, writes and reads for exchange_
 };

@@ -1,8 +1,10 @@
 #include "framework/reply_parser.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cstdint>
 #include <vector>
+
+#include "framework/http_request.h"
 
 namespace {
 
@@ -52,17 +54,6 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-// The leading decimal digits of `text` as a number, 0 when there are none.
-int64_t LeadingNumber(std::string_view text) {
-  constexpr int64_t kCeiling = int64_t{1} << 53;
-  int64_t value = 0;
-  for (char c : text) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) break;
-    if (value < kCeiling) value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
 // The second space-separated field of the status line ("HTTP/1.0 200 OK" gives "200").
 std::string_view SecondField(std::string_view line) {
   const size_t first_space = line.find(' ');
@@ -78,9 +69,8 @@ ReplyParser::State ReplyParser::Feed(std::string_view bytes) {
   received_any_ = true;
   switch (state_) {
     case State::Head: {
-      const size_t searched = head_.size() >= kLongestHeadEnding - 1
-                                  ? head_.size() - (kLongestHeadEnding - 1)
-                                  : 0;
+      const size_t searched =
+          head_.size() >= kLongestHeadEnding - 1 ? head_.size() - (kLongestHeadEnding - 1) : 0;
       head_.append(bytes);
       HeadEnd end;
       if (!FindHeadEnd(head_, searched, end)) return state_;
@@ -127,26 +117,16 @@ int64_t ReplyParser::BodyBytesMissing() const {
 
 void ReplyParser::ParseHead(std::string_view head) {
   const std::vector<std::string_view> lines = SplitLines(head);
-  status_ = static_cast<int32_t>(std::min<int64_t>(LeadingNumber(SecondField(lines[0])), INT32_MAX));
+  status_ =
+      static_cast<int32_t>(std::min<int64_t>(LeadingDecimal(SecondField(lines[0])), INT32_MAX));
   for (size_t i = 1; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
-    if (line.empty()) continue;
-    const bool continues = line.front() == ' ' || line.front() == '\t';
-    if (continues && headers_.Count() > 0) {
-      // A folded line carries on the value of the header above it.
-      const auto& last = headers_.Lines().back();
-      std::string name = last.first;
-      std::string value = last.second + " " + std::string(Trim(line));
-      headers_.Delete(name);
-      headers_.AppendHeader(std::move(name), std::move(value));
-      continue;
-    }
     const size_t colon = line.find(':');
     if (colon == std::string_view::npos) continue;
     headers_.AppendHeader(std::string(Trim(line.substr(0, colon))),
                           std::string(Trim(line.substr(colon + 1))));
   }
-  const int64_t length = LeadingNumber(Trim(headers_.Value("Content-Length")));
+  const int64_t length = LeadingDecimal(Trim(headers_.Value("Content-Length")));
   body_length_ = length > 0 ? length : 0;
 }
 
