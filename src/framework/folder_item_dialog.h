@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/folder_item.h"
 #include "framework/object.h"
@@ -24,3 +25,7 @@ class FolderItemDialog : public Object {
  private:
   std::string filter_;
 };
+
+// The name filters a file dialog offers for `filter`: one per registered type it names, as
+// "JavaScript Files (*.js)", then "All Files (*)" last. Types without extensions are left out.
+std::vector<std::string> DialogNameFilters(const std::string& filter);

@@ -40,6 +40,9 @@ class MenuItem : public Object {
   virtual void Action() {}
 
  private:
+  // True when this item is `sought` or holds it somewhere below.
+  bool Holds(const MenuItem& sought) const;
+
   std::string name_;
   std::string text_;
   std::string shortcut_;

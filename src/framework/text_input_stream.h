@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/file_descriptor.h"
 #include "framework/folder_item.h"
 #include "framework/object.h"
 
@@ -23,8 +24,16 @@ class TextInputStream : public Object {
   int LastErrorCode() const { return last_error_; }
 
  private:
-  TextInputStream(int fd, std::string path);
-  int fd_;
+  // Only Open makes a stream: the key cannot be had outside the class.
+  struct Key {
+    explicit Key() = default;
+  };
+
+ public:
+  TextInputStream(Key, FileDescriptor fd, std::string path);
+
+ private:
+  FileDescriptor fd_;
   std::string path_;
   int last_error_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/file_descriptor.h"
 #include "framework/folder_item.h"
 #include "framework/object.h"
 
@@ -29,9 +30,23 @@ class TextOutputStream : public Object {
   int LastErrorCode() const { return last_error_; }
 
  private:
-  TextOutputStream(int fd, std::string target, std::string temporary);
-  int fd_;
+  // Only Create makes a stream: the key cannot be had outside the class.
+  struct Key {
+    explicit Key() = default;
+  };
+
+ public:
+  TextOutputStream(Key, FileDescriptor fd, std::string target, std::string temporary);
+
+ private:
+  // Records `error` as the stream's last error and throws the IOException for it.
+  [[noreturn]] void Fail(const char* operation, int error);
+  // Closes and removes the temporary file (once); the target is left as it is.
+  void Discard();
+
+  FileDescriptor fd_;  // open until Close or Discard
   std::string target_;
-  std::string temporary_;
+  std::string temporary_;  // empty once renamed onto the target or removed
+  bool unsynced_ = false;  // something was written since the last Flush
   int last_error_ = 0;
 };
