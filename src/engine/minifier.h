@@ -20,6 +20,8 @@ enum : int32_t { MinifyTypeJavaScript = 0, MinifyTypeCSS = 1 };
 
 class Minifier : public Thread {
  public:
+  ~Minifier() override;  // a run still in flight ends before the fields it uses go
+
   static const ClassInfo& StaticClass();
   const ClassInfo& Class() const override { return StaticClass(); }
 
@@ -48,12 +50,24 @@ class Minifier : public Thread {
   void TakeFailure(const sckMinify& from, std::string message);
 
  private:
-  enum class Wait { Pending, Landed };
-  void Post(const char* address, const std::shared_ptr<class Dictionary>& form);
+  // Where the request of the current run stands. Every transition out of Waiting happens
+  // under request_mutex_: a reply or a failure from the current socket, or the time-out.
+  enum class RequestState { Waiting, Replied, Failed, TimedOut };
+
+  // Sends `form` to `address` through a fresh sckMinify and waits until the request leaves
+  // Waiting; Result then holds the reply body, the failure or the time-out message.
+  RequestState Post(const char* address, const std::shared_ptr<class Dictionary>& form);
+  // Ends the wait of the request sent through `from`, if that is still the run's request.
+  void Land(const sckMinify& from, RequestState outcome, std::string text);
+  // The worker as the socket's ThreadParent: shared when a std::shared_ptr owns it, else a
+  // non-owning pointer (the owner's destructor joins the run, which outlives its socket).
+  std::shared_ptr<Minifier> SelfForSocket();
 
   void SetMinifyType(int32_t value) { MinifyType = value; }
 
-  std::mutex request_mutex_;                // guards the two fields below
-  const sckMinify* current_request_ = nullptr;
-  Wait wait_ = Wait::Pending;
+  // Guards the two fields below: the run sets and clears them, the socket's thread reads
+  // current_request_ and moves request_state_ out of Waiting in TakeReply and TakeFailure.
+  std::mutex request_mutex_;
+  const sckMinify* current_request_ = nullptr;  // null outside a request's wait
+  RequestState request_state_ = RequestState::Waiting;
 };

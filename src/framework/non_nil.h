@@ -7,8 +7,9 @@
 
 #include "framework/exceptions.h"
 
+// Returns the reference itself (by value, so it is safe to keep from a temporary).
 template <class T>
-const std::shared_ptr<T>& NonNil(const std::shared_ptr<T>& object, const char* what) {
+std::shared_ptr<T> NonNil(std::shared_ptr<T> object, const char* what) {
   if (!object) throw NilObjectException(std::string(what) + " is nil");
   return object;
 }

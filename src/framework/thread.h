@@ -12,6 +12,8 @@
 
 #include "framework/object.h"
 
+struct ThreadRun;  // one run: its std::thread and the flags that Kill, Suspend and Resume set
+
 class Thread : public Object {
  public:
   Thread();
@@ -25,11 +27,13 @@ class Thread : public Object {
   void Kill();
   void Resume();
   // Starts a run. A run still in flight is killed and joined first; the new run then starts.
-  // While it runs, the thread holds its object alive.
+  // While it runs, the thread holds its object alive (when a std::shared_ptr owns it).
+  // Throws RuntimeException when called from the run's own thread.
   void Run();
   // Called by the worker on itself: suspends it for `milliseconds`. `wakeEarly` is accepted
   // for compatibility and ignored.
   void Sleep(int32_t milliseconds, bool wakeEarly = false);
+  // The run blocks at its next Sleep or YieldPoint until Resume (or Kill).
   void Suspend();
   bool IsRunning() const;
 
@@ -42,22 +46,29 @@ class Thread : public Object {
   // Does nothing on a thread that is not a Thread's run.
   static void YieldPoint();
 
+  // Shutdown: kills every run still in flight, of every Thread, and waits for each to end.
+  static void KillAndJoinAll();
+
  protected:
   // The Run event: the body of one run, on the worker's own thread.
   virtual void Event_Run() {}
 
- private:
-  void Body(std::shared_ptr<Thread> keepAlive);
-  void StopAndJoin();
-  void WaitWhileSuspended(std::unique_lock<std::mutex>& lock);
+  // For a subclass's destructor, so that a run in flight ends before the subclass's fields
+  // go: kills the run and joins it. Does nothing on the run's own thread.
+  void KillAndJoin();
 
+ private:
+  static void Body(Thread* self, std::shared_ptr<Thread> keepAlive, std::shared_ptr<ThreadRun> run);
+  std::shared_ptr<ThreadRun> CurrentRun() const;
+
+  // Priority and StackSize are kept for the designed settings (written by the settings or any
+  // caller, read by any); the system schedules every run alike and gives it the default stack.
   std::atomic<int32_t> priority_{5};
   std::atomic<int32_t> stack_size_{0};
 
-  mutable std::mutex mutex_;          // guards the fields below
-  std::condition_variable wake_;      // signalled by Kill and Resume
-  std::thread thread_;
-  bool running_ = false;
-  bool killed_ = false;
-  bool suspended_ = false;
+  // Held by Run while it replaces the run, so that two Runs do not interleave.
+  std::mutex start_mutex_;
+  // Guards run_: written by Run and the destructor; read by Kill, Suspend, Resume, IsRunning.
+  mutable std::mutex mutex_;
+  std::shared_ptr<ThreadRun> run_;  // the latest run, finished or not; null before the first
 };

@@ -195,7 +195,7 @@ void Window1::LoadFile(const std::string& filter, int32_t kind) {
   // Arm the poll before the worker gets its inputs, and give it its inputs before it starts.
   isComplete.store(false, std::memory_order_release);
   NonNil(Timer1(), "Timer1")->SetMode(Timer::kModeMultiple);
-  const std::shared_ptr<Minifier>& worker = NonNil(Minifier1(), "Minifier1");
+  const std::shared_ptr<Minifier> worker = NonNil(Minifier1(), "Minifier1");
   worker->InputText = std::move(text);
   worker->MinifyType = kind;
   worker->Run();
@@ -233,7 +233,7 @@ void Window1::Minifier1_Complete(const std::shared_ptr<Minifier>&) {
 
 void Window1::Timer1_Action(const std::shared_ptr<Timer>& sender) {
   if (!isComplete.load(std::memory_order_acquire)) return;
-  const std::shared_ptr<Minifier>& worker = NonNil(Minifier1(), "Minifier1");
+  const std::shared_ptr<Minifier> worker = NonNil(Minifier1(), "Minifier1");
   switch (worker->MinifyType.load()) {
     case MinifyTypeJavaScript:
       NonNil(txtJSOutput(), "txtJSOutput")->SetText(worker->Result.Get());

@@ -20,6 +20,7 @@
 #include "app/ft_javascript.h"
 #include "app/main_menu_bar.h"
 #include "app/startup.h"
+#include "engine/minifier.h"
 #include "framework/exceptions.h"
 #include "framework/runtime.h"
 #include "framework/testing.h"

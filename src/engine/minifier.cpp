@@ -1,0 +1,203 @@
+#include "engine/minifier.h"
+
+#include <chrono>
+#include <cstring>
+#include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/sck_minify.h"
+#include "engine/service_addresses.h"
+#include "framework/clock.h"
+#include "framework/dictionary.h"
+#include "framework/exceptions.h"
+#include "framework/http_request.h"
+
+namespace {
+
+constexpr int32_t kWaitStepMilliseconds = 10;
+
+// Moves `piece` down to `out` (at or before it, in the same buffer) without its CR and LF
+// bytes, and returns the end of what it wrote. With nothing put in their place, removing
+// every line ending (CR LF, a lone CR, a lone LF) is exactly dropping those bytes, and it may
+// as well happen piece by piece: neither comment delimiter contains one.
+char* MoveWithoutLineBreaks(std::string_view piece, char* out) {
+  while (!piece.empty()) {
+    const void* lf = std::memchr(piece.data(), '\n', piece.size());
+    const size_t line_end = lf != nullptr
+                                ? static_cast<size_t>(static_cast<const char*>(lf) - piece.data())
+                                : piece.size();
+    std::string_view line = piece.substr(0, line_end);
+    while (!line.empty()) {
+      const void* cr = std::memchr(line.data(), '\r', line.size());
+      const size_t part_end = cr != nullptr
+                                  ? static_cast<size_t>(static_cast<const char*>(cr) - line.data())
+                                  : line.size();
+      std::memmove(out, line.data(), part_end);
+      out += part_end;
+      line.remove_prefix(cr != nullptr ? part_end + 1 : part_end);
+    }
+    piece.remove_prefix(lf != nullptr ? line_end + 1 : line_end);
+  }
+  return out;
+}
+
+// Rewrites `text` without its block comments and then without its line breaks. A block
+// comment runs from "/*" through the first "*/" that begins at or after the opener's own
+// position, so the star of "/*/" closes it too. One pass, in place: the kept pieces move down
+// to the front, and each search goes on just past the last removed closer, in text that no
+// write has reached yet, so an opener made of the characters on both sides of a cut is never
+// seen.
+void StripCommentsAndLineBreaks(std::string& text) {
+  const std::string_view original(text);
+  char* const front = text.data();
+  char* out = front;  // never past `from`
+  size_t from = 0;    // the first character not yet kept or removed
+  while (true) {
+    const size_t opener = original.find("/*", from);
+    if (opener == std::string_view::npos) break;
+    const size_t closer = original.find("*/", opener + 1);
+    if (closer == std::string_view::npos) break;  // this opener and the rest stay
+    out = MoveWithoutLineBreaks(original.substr(from, opener - from), out);
+    from = closer + 2;
+    Thread::YieldPoint();
+  }
+  out = MoveWithoutLineBreaks(original.substr(from), out);
+  text.resize(static_cast<size_t>(out - front));
+}
+
+// Runs `end` on every way out of a scope, unwinding included.
+class ScopeExit {
+ public:
+  explicit ScopeExit(std::function<void()> end) : end_(std::move(end)) {}
+  ~ScopeExit() { end_(); }
+  ScopeExit(const ScopeExit&) = delete;
+  ScopeExit& operator=(const ScopeExit&) = delete;
+
+ private:
+  std::function<void()> end_;
+};
+
+}  // namespace
+
+const ClassInfo& Minifier::StaticClass() {
+  static const ClassInfo info("Minifier", &Thread::StaticClass(),
+                              {Int32Property("MinifyType", &Minifier::SetMinifyType)});
+  return info;
+}
+
+Minifier::~Minifier() { KillAndJoin(); }
+
+void Minifier::Event_Run() {
+  // The run keeps the kind and text it started with, whatever the window writes meanwhile.
+  const std::string text = InputText.Get();
+  const int32_t kind = MinifyType;
+  if (!text.empty() && kind == MinifyTypeJavaScript) {
+    auto form = std::make_shared<Dictionary>();
+    form->Value("js_code", text);
+    form->Value("compilation_level", "ADVANCED_OPTIMIZATIONS");
+    form->Value("output_format", "text");
+    form->Value("output_info", "compiled_code");
+    // Only compiled code is stripped; a failure or time-out message is shown as it is.
+    if (Post(JSServiceURL, form) == RequestState::Replied) KillComments();
+  } else if (!text.empty() && kind == MinifyTypeCSS) {
+    auto form = std::make_shared<Dictionary>();
+    form->Value("input", text);
+    Post(CSSServiceURL, form);
+  }
+  std::shared_ptr<Minifier> self = std::static_pointer_cast<Minifier>(weak_from_this().lock());
+  Complete.Raise(self);
+}
+
+Minifier::RequestState Minifier::Post(const char* address,
+                                      const std::shared_ptr<Dictionary>& form) {
+  Result = std::string();
+  auto socket = std::make_shared<sckMinify>();
+  socket->ThreadParent = SelfForSocket();
+  socket->SetFormData(form);
+  {
+    std::lock_guard<std::mutex> lock(request_mutex_);
+    current_request_ = socket.get();
+    request_state_ = RequestState::Waiting;
+  }
+  // However the run leaves (a reply, a time-out, a kill unwinding it), the request first
+  // stops being the run's, so that a late reply is dropped; then the socket is closed, which
+  // waits for an event in progress and lets no other start, before the run lets go of it.
+  const ScopeExit endRequest([this, &socket] {
+    {
+      std::lock_guard<std::mutex> lock(request_mutex_);
+      current_request_ = nullptr;
+    }
+    socket->Close();
+  });
+  // Taken before sending, so that the wait's deadline never lies after a moment at which the
+  // request was already out.
+  const int64_t deadline =
+      Microseconds() + std::chrono::duration_cast<std::chrono::microseconds>(kReplyTimeout).count();
+  try {
+    socket->SendRequest("POST", address);
+  } catch (const RuntimeException& e) {
+    // The request could not even start; Result is the window's only way to show why.
+    Land(*socket, RequestState::Failed, e.Message());
+  } catch (const std::exception& e) {
+    Land(*socket, RequestState::Failed,
+         std::string("cannot send a request to \"") + address + "\": " + e.what());
+  }
+
+  while (true) {
+    {
+      std::lock_guard<std::mutex> lock(request_mutex_);
+      if (request_state_ != RequestState::Waiting) return request_state_;
+    }
+    if (Microseconds() >= deadline) break;
+    Sleep(kWaitStepMilliseconds, false);
+  }
+
+  // Give up: once Close returns no event of the request runs any more, so nothing can land
+  // after the time-out message.
+  socket->Close();
+  {
+    std::lock_guard<std::mutex> lock(request_mutex_);
+    if (request_state_ != RequestState::Waiting) return request_state_;  // landed just now
+    current_request_ = nullptr;
+    request_state_ = RequestState::TimedOut;
+  }
+  Result = SplitAddress(address).host_name + " did not answer within " +
+           std::to_string(kReplyTimeout.count()) + " seconds";
+  return RequestState::TimedOut;
+}
+
+void Minifier::TakeReply(const sckMinify& from, std::string content) {
+  Land(from, RequestState::Replied, std::move(content));
+}
+
+void Minifier::TakeFailure(const sckMinify& from, std::string message) {
+  Land(from, RequestState::Failed, std::move(message));
+}
+
+void Minifier::Land(const sckMinify& from, RequestState outcome, std::string text) {
+  std::lock_guard<std::mutex> lock(request_mutex_);
+  if (&from != current_request_ || request_state_ != RequestState::Waiting) return;
+  Result = std::move(text);
+  request_state_ = outcome;
+}
+
+std::shared_ptr<Minifier> Minifier::SelfForSocket() {
+  if (std::shared_ptr<Object> owner = weak_from_this().lock()) {
+    return std::static_pointer_cast<Minifier>(owner);
+  }
+  return std::shared_ptr<Minifier>(std::shared_ptr<Minifier>(), this);
+}
+
+void Minifier::KillComments() {
+  // The text is taken out of Result and put back stripped, so no lock is held across the
+  // YieldPoints (a suspended run would keep the window's reader waiting) and a long reply is
+  // neither copied nor allocated again. Only the run writes Result at this point, and nobody
+  // reads it before Complete; a run killed in the middle leaves it empty.
+  std::string text;
+  Result.Edit([&text](std::string& value) { text.swap(value); });
+  StripCommentsAndLineBreaks(text);
+  Result = std::move(text);
+}

@@ -1,0 +1,57 @@
+// The stripper of JavaScript results: block comments by their delimiters alone, searched
+// once from left to right, then every CR and LF.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "engine/minifier.h"
+
+namespace {
+
+struct StripCase {
+  std::string_view before, after, shows;
+};
+
+constexpr StripCase kStripCases[] = {
+    {"a/*x*/b", "ab", "a span inside a line goes whole"},
+    {"/*1*/ab/*2*/", "ab", "the search goes on right after a removed span"},
+    {"a/*1*//*2*/b", "ab", "adjacent spans"},
+    {"x/*y*/", "x", "a span at the very end"},
+    {"/**/", "", "the shortest span"},
+    {"/*/x", "x", "the star of the opener also begins the closer"},
+    {"/*/a*/", "a*/", "the first \"*/\" after the opener's own position ends the span"},
+    {"x/*a/*b*/c*/y", "xc*/y", "no nesting: the first closer ends the span"},
+    {"x/*y", "x/*y", "an opener without a closer stays, with the rest of the text"},
+    {"/*a*/x/*y", "x/*y", "a closed span goes, a later unclosed one stays"},
+    {"x/*y\r\nz", "x/*yz", "line breaks go even after an unclosed opener"},
+    {"a\r\nb\nc\rd", "abcd", "every kind of line break goes"},
+    {"s='/*';t='*/';", "s='';", "string literals are not recognised"},
+    {"// note\nx=1", "// notex=1", "line comments stay; their line break goes"},
+    {"//*x*/*y*/", "/*y*/", "an opener made across a cut is not found"},
+    {"a/*b*/\r\n/*c*/d", "ad", "spans on different lines, then the line break"},
+    {"", "", "nothing to do"},
+    {"a\u2028b\u2029c", "a\u2028b\u2029c", "Unicode line and paragraph separators stay"},
+    {"\u00e9/*\u00fc\n*/\u00f6\r\n", "\u00e9\u00f6", "multi-byte text around and inside a span"},
+    {"\r\n\r\n/*a*/\n", "", "a reply of only comments and line breaks becomes empty"},
+};
+
+TEST(KillComments, StripsSpansAndLineBreaks) {
+  for (const auto& c : kStripCases) {
+    Minifier m;
+    m.Result = std::string(c.before);
+    m.KillComments();
+    EXPECT_EQ(m.Result.Get(), c.after) << c.shows << " (before: \"" << c.before << "\")";
+  }
+}
+
+TEST(KillComments, LeavesInputTextAlone) {
+  Minifier m;
+  m.InputText = "a/*x*/\nb";
+  m.Result = "c/*y*/\nd";
+  m.KillComments();
+  EXPECT_EQ(m.InputText.Get(), "a/*x*/\nb");
+  EXPECT_EQ(m.Result.Get(), "cd");
+}
+
+}  // namespace
