@@ -12,6 +12,9 @@
 
 class Label : public RectControl {
  public:
+  Label();
+  ~Label() override;
+
   static const ClassInfo& StaticClass();
   const ClassInfo& Class() const override { return StaticClass(); }
 
@@ -35,4 +38,9 @@ class Label : public RectControl {
   void SetDataSource(const std::string& value);
   std::string DataField() const;
   void SetDataField(const std::string& value);
+
+  struct LabelImpl;  // the toolkit side (framework/qt)
+
+ private:
+  std::unique_ptr<LabelImpl> label_;
 };

@@ -10,6 +10,9 @@
 
 class PushButton : public RectControl {
  public:
+  PushButton();
+  ~PushButton() override;
+
   static const ClassInfo& StaticClass();
   const ClassInfo& Class() const override { return StaticClass(); }
 
@@ -26,4 +29,9 @@ class PushButton : public RectControl {
 
   // Presses the button as a click would (raises Action through the runtime's guard).
   void Push();
+
+  struct ButtonImpl;  // the toolkit side (framework/qt)
+
+ private:
+  std::unique_ptr<ButtonImpl> button_;
 };

@@ -2,12 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "framework/rect_control.h"
 
 class TabPanel : public RectControl {
  public:
+  TabPanel();
+  ~TabPanel() override;
+
   static const ClassInfo& StaticClass();
   const ClassInfo& Class() const override { return StaticClass(); }
 
@@ -20,4 +24,9 @@ class TabPanel : public RectControl {
   int32_t Value() const;
   void SetValue(int32_t value);
   int32_t PanelCount() const;
+
+  struct PanelImpl;  // the toolkit side (framework/qt)
+
+ private:
+  std::unique_ptr<PanelImpl> panel_;
 };

@@ -1,8 +1,10 @@
 // A text area. Text returns exactly the String last assigned (bytes, UTF-8 by convention);
-// the area shows it decoded as UTF-8, with U+FFFD for bytes that are not.
+// the area shows it decoded as UTF-8, with U+FFFD for bytes that are not. When the user edits
+// an area that is not read-only, Text is what the area then shows, as UTF-8.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "framework/color.h"
@@ -10,6 +12,9 @@
 
 class TextArea : public RectControl {
  public:
+  TextArea();
+  ~TextArea() override;
+
   static const ClassInfo& StaticClass();
   const ClassInfo& Class() const override { return StaticClass(); }
 
@@ -54,4 +59,10 @@ class TextArea : public RectControl {
   void SetDataSource(const std::string& value);
   std::string DataField() const;
   void SetDataField(const std::string& value);
+
+  struct AreaImpl;  // the toolkit side (framework/qt)
+  AreaImpl& area() const { return *area_; }
+
+ private:
+  std::unique_ptr<AreaImpl> area_;
 };

@@ -1,5 +1,7 @@
 // A timer on the main thread: with Mode 2 (repeating) it raises Action every Period
-// milliseconds until Mode is set to 0; Mode 1 raises it once.
+// milliseconds until Mode is set to 0; Mode 1 raises it once and then sets Mode to 0.
+// Action is raised with the timer as the sender, so the timer must be held by a
+// std::shared_ptr (as Window::New and std::make_shared make it) for it to fire.
 #pragma once
 
 #include <cstdint>
@@ -25,10 +27,13 @@ class Timer : public Object {
   int32_t Mode() const;
   void SetMode(int32_t mode);  // main thread only
   int32_t Period() const;
-  void SetPeriod(int32_t milliseconds);
+  void SetPeriod(int32_t milliseconds);  // main thread only
 
-  struct Impl;
+  struct Impl;  // the toolkit side (framework/qt)
+  Impl& impl() const { return *impl_; }
 
  private:
+  void Fire();
+
   std::unique_ptr<Impl> impl_;
 };

@@ -1,0 +1,136 @@
+// What the desktop layer's tests share: letting the event loop run until a condition holds, a
+// record of reported exceptions, and a window class whose construction runs what a test gives
+// it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "framework/exceptions.h"
+#include "framework/runtime.h"
+#include "framework/testing.h"
+#include "framework/window.h"
+
+namespace desktop_test {
+
+// Lets the event loop run until `done` holds; false when `timeout` passed first.
+inline bool RunEventsUntil(const std::function<bool()>& done,
+                           std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+  QDeadlineTimer deadline(timeout.count());
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+  }
+  return true;
+}
+
+// Records every exception that reaches the unhandled-exception report, from any thread.
+class ReportedExceptions {
+ public:
+  ReportedExceptions() {
+    testing_seams::SetExceptionReporter([this](std::exception_ptr e) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      reported_.push_back(e);
+    });
+  }
+  ~ReportedExceptions() { testing_seams::SetExceptionReporter({}); }
+
+  size_t Count() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return reported_.size();
+  }
+  // "ClassName: message" of report `i`.
+  std::string Describe(size_t i) const {
+    std::exception_ptr e;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      e = reported_.at(i);
+    }
+    try {
+      std::rethrow_exception(e);
+    } catch (const RuntimeException& r) {
+      return std::string(r.ClassName()) + ": " + r.what();
+    } catch (const std::exception& other) {
+      return std::string("std::exception: ") + other.what();
+    }
+  }
+
+ private:
+  mutable std::mutex mutex_;  // guards reported_: written by the reporter, read by the test
+  std::vector<std::exception_ptr> reported_;
+};
+
+// A window whose Layout and CreateControls run what the test sets, and which notes the order
+// of its construction events.
+class TestWindow : public Window {
+ public:
+  static const ClassInfo& StaticClass() {
+    static const ClassInfo info("TestWindow", &Window::StaticClass());
+    return info;
+  }
+  const ClassInfo& Class() const override { return StaticClass(); }
+
+  std::function<void(TestWindow&)> onLayout;
+  std::function<void(TestWindow&)> onCreateControls;
+  std::vector<std::string> events;
+
+  // New<T> made public, for the tests that build controls themselves.
+  template <class T>
+  std::shared_ptr<T> Make() {
+    return New<T>();
+  }
+
+ protected:
+  void Layout() override {
+    events.push_back("Layout");
+    if (onLayout) onLayout(*this);
+  }
+  void CreateControls() override {
+    events.push_back("CreateControls");
+    if (onCreateControls) onCreateControls(*this);
+  }
+};
+
+// Makes a control of class T for `window`, builds it, registers it under `name` and returns it.
+template <class T>
+std::shared_ptr<T> AddBuilt(TestWindow& window, const std::string& name) {
+  std::shared_ptr<T> control = window.Make<T>();
+  control->Constructor();
+  control->SetName(name);
+  window.AddControl(name, control);
+  return control;
+}
+
+// Every test leaves no window, no seam and no application object behind.
+class DesktopTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    ReleaseFrameworkState();
+    testing_seams::ResetSeams();
+  }
+
+  // A built window of 400 by 300 whose controls CreateControls makes.
+  std::shared_ptr<TestWindow> BuildWindow(std::function<void(TestWindow&)> createControls = {}) {
+    auto window = std::make_shared<TestWindow>();
+    window->onLayout = [](TestWindow& w) {
+      w.SetTitle("Test");
+      w.SetWidth(400);
+      w.SetHeight(300);
+    };
+    window->onCreateControls = std::move(createControls);
+    window->Constructor();
+    return window;
+  }
+};
+
+}  // namespace desktop_test
