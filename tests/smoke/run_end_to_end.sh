@@ -81,7 +81,7 @@ answer_dialog() {  # DIALOG PATH
   xdotool windowfocus --sync "$1" 2>/dev/null || true
   xdotool key --clearmodifiers ctrl+a
   xdotool type --delay 10 "$2"
-  xdotool key Return
+  xdotool key Return 2>/dev/null || true
   for _ in $(seq 1 100); do
     xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1" || return 0
     sleep 0.1
@@ -108,7 +108,7 @@ for _ in $(seq 1 50); do [ -f "$work/saved.js" ] && break; sleep 0.1; done
 
 xdotool windowfocus --sync "$main" 2>/dev/null || true
 xdotool mousemove --window "$main" 300 $((content_top + 200))
-xdotool key --clearmodifiers ctrl+q
+xdotool key --clearmodifiers ctrl+q 2>/dev/null || true
 for _ in $(seq 1 100); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1

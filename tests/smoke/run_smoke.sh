@@ -21,8 +21,9 @@ for _ in $(seq 1 200); do
 done
 [ -n "$window" ] || { echo "no window titled Pressling appeared"; exit 1; }
 
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-xdotool key --window "$window" ctrl+q
+# The window may be gone before the key is released, so xdotool's own status says nothing.
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key --clearmodifiers ctrl+q 2>/dev/null || true
 
 for _ in $(seq 1 100); do
   if ! kill -0 "$pid" 2>/dev/null; then
