@@ -40,7 +40,9 @@ void RegisterLocked(RuntimeState& state, const ClassInfo& info) {
 
 void CallStdFunction(void* code) { (*static_cast<const std::function<void()>*>(code))(); }
 
-std::string Describe(std::exception_ptr exception) {
+}  // namespace
+
+std::string DescribeException(std::exception_ptr exception) {
   try {
     std::rethrow_exception(exception);
   } catch (const RuntimeException& e) {
@@ -48,11 +50,9 @@ std::string Describe(std::exception_ptr exception) {
   } catch (const std::exception& e) {
     return std::string("exception: ") + e.what();
   } catch (...) {
-    return "an unknown exception";
+    return "an exception of an unknown class";
   }
 }
-
-}  // namespace
 
 void RegisterClass(const ClassInfo& info) {
   RuntimeState& state = State();
@@ -131,7 +131,7 @@ void UnhandledException(std::exception_ptr exception) {
     report(exception);
     return;
   }
-  std::fprintf(stderr, "Unhandled %s\n", Describe(exception).c_str());
+  std::fprintf(stderr, "Unhandled %s\n", DescribeException(exception).c_str());
 }
 
 bool IsMainThread() {

@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +52,8 @@ void QuitApplication();
 // Hands an escaped exception to the platform's report: a modal message box naming its class
 // and message (the testing seam records it instead). Safe from any thread.
 void UnhandledException(std::exception_ptr exception);
+// "ClassName: message" of an exception, as the report shows it.
+std::string DescribeException(std::exception_ptr exception);
 
 // The current open instance of the window class registered under `className`, or null.
 std::shared_ptr<Window> GetImplicitWindow(std::string_view className);

@@ -24,52 +24,9 @@
 #include "framework/exceptions.h"
 #include "framework/runtime.h"
 #include "framework/testing.h"
+#include "support/qt/run_events.h"
+#include "support/reported_exceptions.h"
 #include "ui/window1.h"
-
-// Lets the event loop run until `done` holds; false when `timeout` passed first.
-inline bool RunEventsUntil(const std::function<bool()>& done,
-                           std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-  QDeadlineTimer deadline(timeout.count());
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-  }
-  return true;
-}
-
-// Records every exception that reaches the unhandled-exception report.
-class ReportedExceptions {
- public:
-  ReportedExceptions() {
-    testing_seams::SetExceptionReporter([this](std::exception_ptr e) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      reported_.push_back(e);
-    });
-  }
-  size_t Count() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return reported_.size();
-  }
-  // The class name and message of report `i` ("IOException: cannot open ...").
-  std::string Describe(size_t i) const {
-    std::exception_ptr e;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      e = reported_.at(i);
-    }
-    try {
-      std::rethrow_exception(e);
-    } catch (const RuntimeException& r) {
-      return std::string(r.ClassName()) + ": " + r.what();
-    } catch (const std::exception& other) {
-      return std::string("std::exception: ") + other.what();
-    }
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::exception_ptr> reported_;
-};
 
 class WindowTest : public ::testing::Test {
  protected:

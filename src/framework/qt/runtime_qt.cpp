@@ -41,18 +41,6 @@ OpenWindowList& TheOpenWindows() {
   return list;
 }
 
-std::string DescribeForReport(std::exception_ptr exception) {
-  try {
-    std::rethrow_exception(exception);
-  } catch (const RuntimeException& e) {
-    return std::string(e.ClassName()) + ": " + e.what();
-  } catch (const std::exception& e) {
-    return std::string("exception: ") + e.what();
-  } catch (...) {
-    return "an exception of an unknown class";
-  }
-}
-
 void ShowReportBox(const QString& text) {
   QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
                   QStringLiteral("An exception was not handled."), QMessageBox::Ok);
@@ -63,7 +51,7 @@ void ShowReportBox(const QString& text) {
 // The default report: a modal message box on the main thread; from another thread the box is
 // posted to the main thread and the caller goes on.
 void ReportInMessageBox(std::exception_ptr exception) {
-  const QString text = QString::fromStdString(DescribeForReport(exception));
+  const QString text = QString::fromStdString(DescribeException(exception));
   QCoreApplication* application = QCoreApplication::instance();
   if (application == nullptr) {
     std::fprintf(stderr, "Unhandled %s\n", text.toLocal8Bit().constData());

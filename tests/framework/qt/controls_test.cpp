@@ -88,7 +88,7 @@ TEST_F(ControlEvents, AnExceptionOfAnyClassIsReportedToo) {
   button->Action.Attach([](const std::shared_ptr<PushButton>&) { throw std::logic_error("odd"); });
   button->Push();
   ASSERT_EQ(reported.Count(), 1u);
-  EXPECT_EQ(reported.Describe(0), "std::exception: odd");
+  EXPECT_EQ(reported.Describe(0), "exception: odd");
 }
 
 TEST_F(ControlEvents, ALabelRaisesEnterExitAndPressWithThePosition) {
