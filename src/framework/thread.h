@@ -49,13 +49,14 @@ class Thread : public Object {
   // Shutdown: kills every run still in flight, of every Thread, and waits for each to end.
   static void KillAndJoinAll();
 
+  // Kills a run in flight and waits for it to end (also what a subclass's destructor calls,
+  // so that the run ends before the subclass's fields go). Does nothing on the run's own
+  // thread.
+  void KillAndJoin();
+
  protected:
   // The Run event: the body of one run, on the worker's own thread.
   virtual void Event_Run() {}
-
-  // For a subclass's destructor, so that a run in flight ends before the subclass's fields
-  // go: kills the run and joins it. Does nothing on the run's own thread.
-  void KillAndJoin();
 
  private:
   static void Body(Thread* self, std::shared_ptr<Thread> keepAlive, std::shared_ptr<ThreadRun> run);

@@ -192,10 +192,14 @@ void Window1::LoadFile(const std::string& filter, int32_t kind) {
   std::shared_ptr<TextInputStream> stream = TextInputStream::Open(file);
   std::string text = stream->ReadAll();
 
+  // A run still in flight is ended first: were it to complete after the flag is cleared, the
+  // next tick would take its stale result for this one's and switch the poll off.
+  const std::shared_ptr<Minifier> worker = NonNil(Minifier1(), "Minifier1");
+  worker->KillAndJoin();
+
   // Arm the poll before the worker gets its inputs, and give it its inputs before it starts.
   isComplete.store(false, std::memory_order_release);
   NonNil(Timer1(), "Timer1")->SetMode(Timer::kModeMultiple);
-  const std::shared_ptr<Minifier> worker = NonNil(Minifier1(), "Minifier1");
   worker->InputText = std::move(text);
   worker->MinifyType = kind;
   worker->Run();
