@@ -25,6 +25,7 @@
 #include "engine/service_addresses.h"
 #include "framework/exceptions.h"
 #include "framework/file_descriptor.h"
+#include "framework/runtime.h"
 #include "framework/testing.h"
 #include "support/scripted_server.h"
 
@@ -183,14 +184,7 @@ class MinifierRun : public ::testing::Test {
  protected:
   void SetUp() override {
     testing_seams::SetExceptionReporter([this](std::exception_ptr e) {
-      std::string message;
-      try {
-        std::rethrow_exception(e);
-      } catch (const RuntimeException& r) {
-        message = std::string(r.ClassName()) + ": " + r.what();
-      } catch (...) {
-        message = "something else";
-      }
+      const std::string message = DescribeException(e);
       std::lock_guard<std::mutex> lock(log_.mutex);
       log_.reports.push_back(message);
     });

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "framework/exceptions.h"
+#include "framework/runtime.h"
 #include "framework/testing.h"
 
 namespace {
@@ -109,14 +110,7 @@ struct Reports {
 
   void Install() {
     testing_seams::SetExceptionReporter([this](std::exception_ptr e) {
-      std::string message;
-      try {
-        std::rethrow_exception(e);
-      } catch (const RuntimeException& r) {
-        message = std::string(r.ClassName()) + ": " + r.what();
-      } catch (...) {
-        message = "something else";
-      }
+      const std::string message = DescribeException(e);
       {
         std::lock_guard<std::mutex> lock(mutex);
         messages.push_back(message);
