@@ -1,6 +1,7 @@
 // The run from the entry point to the exit status: what exists once start-up is over, what is
 // gone at the end, and what a failure during start-up does. (Each test runs in a process of its
-// own under ctest, so the class registry starts empty.)
+// own under ctest, so the class registry starts empty; run in one process, the program's
+// classes have been registered in the same order by the other tests.)
 #include <gtest/gtest.h>
 
 #include <QTimer>
@@ -44,6 +45,7 @@ int RunProgramAndQuit(const std::function<void()>& whileRunning) {
 
 TEST(Startup, BuildsOneAppOneMenuBarAndOneWindowThenReleasesThemInOrder) {
   ReportedExceptions reported;
+  const size_t earlier_log_entries = FileTypeRegistryLog().size();
   bool checked = false;
   const int status = RunProgramAndQuit([&] {
     checked = true;
@@ -86,7 +88,8 @@ TEST(Startup, BuildsOneAppOneMenuBarAndOneWindowThenReleasesThemInOrder) {
   EXPECT_TRUE(OpenWindows().empty());
   EXPECT_FALSE(AppObject());
   EXPECT_TRUE(RegisteredFileTypes().empty());
-  const std::vector<std::string> log = FileTypeRegistryLog();
+  const std::vector<std::string> whole_log = FileTypeRegistryLog();
+  const std::vector<std::string> log(whole_log.begin() + earlier_log_entries, whole_log.end());
   const std::vector<std::string> expected = {"register JavaScript Files", "register CSS Files",
                                              "deregister JavaScript Files",
                                              "deregister CSS Files"};
