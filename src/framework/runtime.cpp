@@ -66,15 +66,6 @@ std::vector<const ClassInfo*> RegisteredClasses() {
   return state.classes;
 }
 
-const ClassInfo* FindRegisteredClass(std::string_view name) {
-  RuntimeState& state = State();
-  std::lock_guard<std::mutex> lock(state.mutex);
-  for (const ClassInfo* info : state.classes) {
-    if (info->Name() == name) return info;
-  }
-  return nullptr;
-}
-
 void RuntimeSetExceptionHelper(ExceptionHelper helper) {
   RuntimeState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);

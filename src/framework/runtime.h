@@ -25,7 +25,6 @@ int RuntimeShutdown();
 void RegisterClass(const ClassInfo& info);
 // Every class registered so far, in the order of registration.
 std::vector<const ClassInfo*> RegisteredClasses();
-const ClassInfo* FindRegisteredClass(std::string_view name);
 
 // The application-wide exception helper: calls routine(argument) and returns the
 // RuntimeException that escaped it, or null when the call ended normally; anything else

@@ -21,10 +21,6 @@ class SharedString {
     return value_;
   }
   operator std::string() const { return Get(); }
-  bool IsEmpty() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return value_.empty();
-  }
   // Hands the whole string to `edit` under the lock (for an in-place rewrite).
   template <class F>
   void Edit(F&& edit) {
