@@ -102,6 +102,25 @@ class RecordingSocket : public HTTPSocket {
   std::shared_ptr<Deliveries> deliveries_;
 };
 
+// A bound socket that does not listen: it refuses every connection for as long as it exists.
+class RefusingPort {
+ public:
+  RefusingPort() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    EXPECT_EQ(::bind(fd_.Get(), reinterpret_cast<sockaddr*>(&address), length), 0);
+    EXPECT_EQ(::getsockname(fd_.Get(), reinterpret_cast<sockaddr*>(&address), &length), 0);
+    port_ = ntohs(address.sin_port);
+  }
+  std::string HostPart() const { return "127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  FileDescriptor fd_;
+  uint16_t port_ = 0;
+};
+
 class HTTPSocketTest : public ::testing::Test {
  protected:
   void TearDown() override { testing_seams::ResetSeams(); }
@@ -315,15 +334,8 @@ TEST_F(HTTPSocketTest, AConnectionThatEndsInsideTheHeadRaisesNothing) {
 }
 
 TEST_F(HTTPSocketTest, ARefusedConnectionRaisesErrorNamingTheHost) {
-  // A bound socket that does not listen refuses every connection for as long as it exists.
-  FileDescriptor closed_port(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(::bind(closed_port.Get(), reinterpret_cast<sockaddr*>(&address), length), 0);
-  ASSERT_EQ(::getsockname(closed_port.Get(), reinterpret_cast<sockaddr*>(&address), &length), 0);
-  const std::string host_part = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  const RefusingPort refusing;
+  const std::string host_part = refusing.HostPart();
 
   Exchange("POST", "http://" + host_part + "/compile");
   std::lock_guard<std::mutex> lock(deliveries->mutex);
@@ -336,14 +348,8 @@ TEST_F(HTTPSocketTest, ARefusedConnectionRaisesErrorNamingTheHost) {
 }
 
 TEST_F(HTTPSocketTest, ANewRequestClearsTheErrorCode) {
-  FileDescriptor closed_port(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(::bind(closed_port.Get(), reinterpret_cast<sockaddr*>(&address), length), 0);
-  ASSERT_EQ(::getsockname(closed_port.Get(), reinterpret_cast<sockaddr*>(&address), &length), 0);
-  Exchange("GET", "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/");
+  const RefusingPort refusing;
+  Exchange("GET", "http://" + refusing.HostPart() + "/");
   ASSERT_EQ(socket->ErrorCode(), ECONNREFUSED);
 
   ScriptedServer server(ScriptedServer::Reply(HttpReply(200, "fine")));

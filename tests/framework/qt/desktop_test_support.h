@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QTimer>
 #include <chrono>
 #include <exception>
 #include <functional>
@@ -26,6 +27,22 @@
 namespace desktop_test {
 
 using ::ReportedExceptions;
+
+// Runs the event loop; `whileRunning` is called once it runs and is to quit it. A guard ends
+// a loop that does not quit, so that the test fails instead of hanging. False on the guard.
+inline bool RunLoop(const std::function<void()>& whileRunning) {
+  bool timed_out = false;
+  QTimer::singleShot(0, whileRunning);
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    timed_out = true;
+    QCoreApplication::exit(1);
+  });
+  guard.start(30000);
+  RuntimeRun();
+  return !timed_out;
+}
 using ::RunEventsUntil;
 
 // A window whose Layout and CreateControls run what the test sets, and which notes the order

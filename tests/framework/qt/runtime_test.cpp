@@ -20,6 +20,7 @@ namespace {
 using desktop_test::DesktopTest;
 using desktop_test::ReportedExceptions;
 using desktop_test::RunEventsUntil;
+using desktop_test::RunLoop;
 
 using Runtime = DesktopTest;
 
@@ -30,22 +31,6 @@ void CountLateStartup() {
   late_on_main_thread = IsMainThread();
 }
 void FailingLateStartup() { throw NilObjectException("no window"); }
-
-// Runs the event loop; `whileRunning` is called once it runs and is to quit it. A guard ends
-// a loop that does not quit, so that the test fails instead of hanging.
-bool RunLoop(const std::function<void()>& whileRunning) {
-  bool timed_out = false;
-  QTimer::singleShot(0, whileRunning);
-  QTimer guard;
-  guard.setSingleShot(true);
-  QObject::connect(&guard, &QTimer::timeout, [&] {
-    timed_out = true;
-    QCoreApplication::exit(1);
-  });
-  guard.start(30000);
-  RuntimeRun();
-  return !timed_out;
-}
 
 }  // namespace
 

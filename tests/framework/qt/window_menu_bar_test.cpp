@@ -24,6 +24,7 @@
 namespace {
 
 using desktop_test::AddBuilt;
+using desktop_test::RunLoop;
 using desktop_test::DesktopTest;
 using desktop_test::ReportedExceptions;
 using desktop_test::RunEventsUntil;
@@ -255,23 +256,13 @@ TEST_F(MenuBarOnScreen, AnOtherItemRunsItsActionAndAnExceptionFromItIsReported) 
 TEST_F(MenuBarOnScreen, QuitEndsTheEventLoop) {
   RuntimeShutdown();  // a fresh run: no failure on record from an earlier test
   bool chosen = false;
-  bool timed_out = false;
   QAction* quit = ActionNamed(MenuAt(view, 0), "&Quit");
-  QTimer::singleShot(0, [&] {
+  const bool quit_by_itself = RunLoop([&] {
     chosen = true;
     quit->trigger();
   });
-  // A guard so that a broken Quit fails the test instead of hanging it.
-  QTimer guard;
-  guard.setSingleShot(true);
-  QObject::connect(&guard, &QTimer::timeout, [&] {
-    timed_out = true;
-    QCoreApplication::exit(1);
-  });
-  guard.start(30000);
-  RuntimeRun();
   EXPECT_TRUE(chosen);
-  EXPECT_FALSE(timed_out);
+  EXPECT_TRUE(quit_by_itself) << "a broken Quit leaves the loop to the guard";
   EXPECT_EQ(RuntimeShutdown(), 0);
 }
 
