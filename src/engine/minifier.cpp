@@ -196,8 +196,7 @@ void Minifier::KillComments() {
   // YieldPoints (a suspended run would keep the window's reader waiting) and a long reply is
   // neither copied nor allocated again. Only the run writes Result at this point, and nobody
   // reads it before Complete; a run killed in the middle leaves it empty.
-  std::string text;
-  Result.Edit([&text](std::string& value) { text.swap(value); });
+  std::string text = Result.Take();
   StripCommentsAndLineBreaks(text);
   Result = std::move(text);
 }
