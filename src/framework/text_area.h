@@ -1,6 +1,7 @@
 // A text area. Text returns exactly the String last assigned (bytes, UTF-8 by convention);
 // the area shows it decoded as UTF-8, with U+FFFD for bytes that are not. When the user edits
-// an area that is not read-only, Text is what the area then shows, as UTF-8.
+// an area that is not read-only, Text is what the area then shows, as UTF-8. A text handed
+// over as a SharedText is kept as that buffer, not copied: a large result exists once.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "framework/color.h"
 #include "framework/rect_control.h"
+#include "framework/shared_string.h"
 
 class TextArea : public RectControl {
  public:
@@ -18,8 +20,11 @@ class TextArea : public RectControl {
   static const ClassInfo& StaticClass();
   const ClassInfo& Class() const override { return StaticClass(); }
 
-  std::string Text() const;
+  // The text itself, valid until the text next changes.
+  const std::string& Text() const;
   void SetText(const std::string& value);
+  // The same, keeping the shared buffer itself; null stands for "".
+  void SetText(SharedText value);
 
   double LineSpacing() const;
   void SetLineSpacing(double value);

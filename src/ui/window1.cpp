@@ -235,15 +235,17 @@ void Window1::Minifier1_Complete(const std::shared_ptr<Minifier>&) {
   isComplete.store(true, std::memory_order_release);
 }
 
+// The area takes the result's buffer itself, so however long the text, the tick copies none
+// of it.
 void Window1::Timer1_Action(const std::shared_ptr<Timer>& sender) {
   if (!isComplete.load(std::memory_order_acquire)) return;
   const std::shared_ptr<Minifier> worker = NonNil(Minifier1(), "Minifier1");
   switch (worker->MinifyType.load()) {
     case MinifyTypeJavaScript:
-      NonNil(txtJSOutput(), "txtJSOutput")->SetText(worker->Result.Get());
+      NonNil(txtJSOutput(), "txtJSOutput")->SetText(worker->Result.Share());
       break;
     case MinifyTypeCSS:
-      NonNil(txtCSSOutput(), "txtCSSOutput")->SetText(worker->Result.Get());
+      NonNil(txtCSSOutput(), "txtCSSOutput")->SetText(worker->Result.Share());
       break;
     default:
       break;

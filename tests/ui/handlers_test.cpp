@@ -136,6 +136,22 @@ TEST_F(HandlersTest, OpeningACssFileShowsTheReplyUnchangedInTheCssArea) {
   EXPECT_EQ(server_->Requests()[0].rfind("POST /raw HTTP/1.0\r\n", 0), 0u);
 }
 
+TEST_F(HandlersTest, TheAreaHoldsTheWorkersResultItselfAndSavesItByteForByte) {
+  const std::string reply = "a{color:red}" + std::string(1 << 20, 'x') + "\xff\r\n";
+  Serve(ScriptedServer::Reply(HttpReply(200, reply)));
+  Answer(File("big.css", "a { color: red; }"));
+  window->btnCSSLoad()->Push();
+  ASSERT_TRUE(ShowsIn(window->txtCSSOutput(), reply));
+  EXPECT_EQ(&window->txtCSSOutput()->Text(), window->Minifier1()->Result.Share().get())
+      << "the result is handed over, not copied";
+
+  const std::string target = Path("big-out.css");
+  Answer(target);
+  window->btnCSSSave()->Push();
+  EXPECT_EQ(ReadFile(target), reply);
+  EXPECT_EQ(reported_.Count(), 0u);
+}
+
 TEST_F(HandlersTest, ACancelledDialogOrAMissingFileChangesNothing) {
   Serve(ScriptedServer::Reply(HttpReply(200, "unused")));
   window->Minifier1_Complete(nullptr);  // a result was shown before: the flag is set

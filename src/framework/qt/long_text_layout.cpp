@@ -1,25 +1,33 @@
 #include "framework/qt/long_text_layout.h"
 
+#include <QByteArrayView>
+#include <QStringDecoder>
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
 namespace {
 
-constexpr char16_t kLineFeed = u'\n';
-constexpr char16_t kCarriageReturn = u'\r';
-constexpr char16_t kTab = u'\t';
-constexpr char16_t kSpace = u' ';
-constexpr char16_t kZeroWidthJoiner = 0x200D;
-// How far a checkpoint may move forward to avoid splitting a character.
+constexpr char32_t kLineFeed = U'\n';
+constexpr char32_t kCarriageReturn = U'\r';
+constexpr char32_t kTab = U'\t';
+constexpr char32_t kSpace = U' ';
+constexpr char32_t kZeroWidthJoiner = 0x200D;
+constexpr char32_t kReplacement = 0xFFFD;
+constexpr unsigned char kFirstNonAscii = 0x80;
+// How many characters a checkpoint may move forward to avoid splitting a cluster.
 constexpr int kMaxCheckpointNudge = 32;
 // Spaces per tab stop.
 constexpr int kTabStopSpaces = 4;
-// Units a look-ahead for the end of a word may scan before it calls the word too long.
+// Bytes a look-ahead for the end of a word may scan before it calls the word too long.
 constexpr qsizetype kMaxWordScan = 4096;
+// The longest UTF-8 sequence.
+constexpr qsizetype kMaxSequenceLength = 4;
 
-bool IsBreak(char16_t u) { return u == kLineFeed || u == kCarriageReturn; }
-bool IsBlank(char16_t u) { return u == kSpace || u == kTab; }
+bool IsBreak(char32_t u) { return u == kLineFeed || u == kCarriageReturn; }
+bool IsBlank(char32_t u) { return u == kSpace || u == kTab; }
+bool IsContinuationByte(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool StartsWithByteOrderMark(const std::string& text) { return text.rfind("\xEF\xBB\xBF", 0) == 0; }
 
 // Code points drawn on top of (or fused with) the character before them.
 bool IsJoiningMark(char32_t cp) {
@@ -44,21 +52,66 @@ bool HasNoAdvance(char32_t cp) {
 }  // namespace
 
 LongTextLayout::LongTextLayout() : metrics_(font_) {
-  SetText(QString());
+  SetText(nullptr);
   SetFont(font_);
 }
 
-void LongTextLayout::SetText(QString text) {
-  text_ = std::move(text);
-  data_ = text_.constData();
-  size_ = text_.size();
-  const qsizetype blocks = std::max<qsizetype>(1, size_ / kBlockLength);
-  checkpoints_.assign(static_cast<size_t>(blocks) + 1, 0);
+void LongTextLayout::SetText(SharedText text) {
+  text_ = text ? std::move(text) : std::make_shared<const std::string>();
+  data_ = text_->data();
+  size_ = static_cast<qsizetype>(text_->size());
+  begin_ = StartsWithByteOrderMark(*text_) ? 3 : 0;
+  const qsizetype blocks = std::max<qsizetype>(1, (size_ - begin_) / kBlockLength);
+  checkpoints_.assign(static_cast<size_t>(blocks) + 1, begin_);
   for (qsizetype k = 1; k < blocks; ++k) {
-    checkpoints_[static_cast<size_t>(k)] = NudgeCheckpoint(k * kBlockLength);
+    checkpoints_[static_cast<size_t>(k)] = NudgeCheckpoint(begin_ + k * kBlockLength);
   }
   checkpoints_.back() = size_;
   DropIndex();
+}
+
+QString LongTextLayout::Decoded(qsizetype from, qsizetype to) const {
+  // Stateless, since every piece ends with a whole character; and a byte order mark is a
+  // character like any other inside the text.
+  QStringDecoder decoder(QStringDecoder::Utf8,
+                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+  return decoder.decode(QByteArrayView(data_ + from, to - from));
+}
+
+// Decodes as QString::fromUtf8 does: a sequence that is cut short, overlong, a surrogate or
+// past U+10FFFF gives U+FFFD for its first byte alone, and decoding goes on at the next one.
+char32_t LongTextLayout::CodePointAt(qsizetype i, qsizetype* length) const {
+  // The least code point a sequence of each length may encode: anything less is overlong.
+  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  const unsigned char lead = Byte(i);
+  *length = 1;
+  if (lead < kFirstNonAscii) return lead;
+  // 0xC0 and 0xC1 only ever begin overlong sequences; past 0xF4 lies beyond U+10FFFF.
+  if (lead < 0xC2 || lead > 0xF4) return kReplacement;
+  const qsizetype needed = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  if (size_ - i < needed) return kReplacement;
+  char32_t cp = lead & (0x7F >> needed);
+  for (qsizetype k = 1; k < needed; ++k) {
+    const unsigned char b = Byte(i + k);
+    if (!IsContinuationByte(b)) return kReplacement;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if (cp < kLeast[needed] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return kReplacement;
+  *length = needed;
+  return cp;
+}
+
+char32_t LongTextLayout::CodePointBefore(qsizetype i, qsizetype* length) const {
+  // The nearest byte that is no continuation byte begins a character; the character before
+  // `i` is the sequence it begins if that ends at `i`, else the single byte before `i`.
+  for (qsizetype back = 1; back <= kMaxSequenceLength && i - back >= begin_; ++back) {
+    if (IsContinuationByte(Byte(i - back))) continue;
+    const char32_t cp = CodePointAt(i - back, length);
+    if (*length == back) return cp;
+    break;
+  }
+  *length = 1;
+  return kReplacement;
 }
 
 void LongTextLayout::SetFont(const QFont& font) {
@@ -87,7 +140,7 @@ qreal LongTextLayout::Ascent() const { return metrics_.ascent(); }
 
 void LongTextLayout::DropIndex() {
   blocks_.assign(checkpoints_.size() - 1, Block{});
-  laidOutUnits_ = 0;
+  laidOutBytes_ = 0;
   laidOutRows_ = 0;
 }
 
@@ -99,14 +152,14 @@ int LongTextLayout::RowCount(int block) {
 int LongTextLayout::EstimatedRowCount(int block) const {
   const Block& b = blocks_[static_cast<size_t>(block)];
   if (b.laidOut) return static_cast<int>(b.starts.size());
-  const qreal units = static_cast<qreal>(Checkpoint(block + 1) - Checkpoint(block));
-  const qreal rows = std::round(units / CharsPerRowEstimate());
+  const qreal bytes = static_cast<qreal>(Checkpoint(block + 1) - Checkpoint(block));
+  const qreal rows = std::round(bytes / BytesPerRowEstimate());
   return static_cast<int>(std::clamp<qreal>(rows, 1, INT_MAX / 4));
 }
 
-qreal LongTextLayout::CharsPerRowEstimate() const {
+qreal LongTextLayout::BytesPerRowEstimate() const {
   if (laidOutRows_ > 0) {
-    return std::max<qreal>(1, static_cast<qreal>(laidOutUnits_) / laidOutRows_);
+    return std::max<qreal>(1, static_cast<qreal>(laidOutBytes_) / laidOutRows_);
   }
   return std::max<qreal>(1, width_ / std::max<qreal>(1, metrics_.averageCharWidth()));
 }
@@ -119,13 +172,13 @@ LongTextRow LongTextLayout::Row(LongTextRowRef ref) {
   row.start = b.starts[index];
   row.end = index + 1 < b.starts.size() ? b.starts[index + 1] : b.end;
   row.shownEnd = row.end;
-  if (row.shownEnd > row.start && data_[row.shownEnd - 1] == kLineFeed) --row.shownEnd;
-  if (row.shownEnd > row.start && data_[row.shownEnd - 1] == kCarriageReturn) --row.shownEnd;
+  if (row.shownEnd > row.start && Byte(row.shownEnd - 1) == kLineFeed) --row.shownEnd;
+  if (row.shownEnd > row.start && Byte(row.shownEnd - 1) == kCarriageReturn) --row.shownEnd;
   return row;
 }
 
 LongTextRowRef LongTextLayout::FirstRow() const {
-  // The first block always has a row at 0, where the text's first paragraph starts.
+  // The first block always has a row at its start, where the text's first paragraph starts.
   return LongTextRowRef{0, 0};
 }
 
@@ -153,7 +206,7 @@ std::optional<LongTextRowRef> LongTextLayout::Previous(LongTextRowRef ref) {
 }
 
 LongTextRowRef LongTextLayout::RowContaining(qsizetype offset) {
-  offset = std::clamp<qsizetype>(offset, 0, size_);
+  offset = std::clamp<qsizetype>(offset, begin_, size_);
   const auto after = std::upper_bound(checkpoints_.begin(), checkpoints_.end() - 1, offset);
   const int block = static_cast<int>(after - checkpoints_.begin()) - 1;
   RowCount(block);
@@ -167,43 +220,49 @@ LongTextRowRef LongTextLayout::RowContaining(qsizetype offset) {
 }
 
 bool LongTextLayout::IsParagraphStart(qsizetype p) const {
-  if (p == 0) return true;
-  const char16_t before = data_[p - 1].unicode();
+  if (p == begin_) return true;
+  const unsigned char before = Byte(p - 1);
   if (before == kLineFeed) return true;
   if (before != kCarriageReturn) return false;
-  return p == size_ || data_[p] != kLineFeed;
+  return p == size_ || Byte(p) != kLineFeed;
+}
+
+// Whether a character starts at `p`: a continuation byte starts one only when no sequence
+// that begins before it takes it in.
+bool LongTextLayout::IsCharacterStart(qsizetype p) const {
+  if (p <= begin_ || p >= size_ || !IsContinuationByte(Byte(p))) return true;
+  for (qsizetype back = 1; back < kMaxSequenceLength && p - back >= begin_; ++back) {
+    if (IsContinuationByte(Byte(p - back))) continue;
+    qsizetype length = 0;
+    CodePointAt(p - back, &length);
+    return length <= back;
+  }
+  return true;
 }
 
 qsizetype LongTextLayout::NudgeCheckpoint(qsizetype c) const {
+  while (!IsCharacterStart(c)) ++c;
   for (int step = 0; step < kMaxCheckpointNudge && c < size_; ++step) {
-    const char16_t u = data_[c].unicode();
+    const unsigned char u = Byte(c);
     if (u == kLineFeed) return c + 1;
-    if (u == kCarriageReturn) return c + 1 < size_ && data_[c + 1] == kLineFeed ? c + 2 : c + 1;
+    if (u == kCarriageReturn) return c + 1 < size_ && Byte(c + 1) == kLineFeed ? c + 2 : c + 1;
     if (!ContinuesCluster(c)) return c;
-    ++c;
+    qsizetype length = 0;
+    CodePointAt(c, &length);
+    c += length;
   }
   return c;
 }
 
 bool LongTextLayout::ContinuesCluster(qsizetype j) const {
-  const char16_t u = data_[j].unicode();
-  const char16_t before = data_[j - 1].unicode();
+  if (Byte(j) < kFirstNonAscii && Byte(j - 1) < kFirstNonAscii) return false;
+  qsizetype length = 0;
+  const char32_t u = CodePointAt(j, &length);
+  const char32_t before = CodePointBefore(j, &length);
   if (u < 0x300 && before < 0x300) return false;
-  if (QChar::isLowSurrogate(u) && QChar::isHighSurrogate(before)) return true;
   if (IsBreak(u)) return false;
   if (u == kZeroWidthJoiner || before == kZeroWidthJoiner) return true;
-  qsizetype length = 0;
-  return IsJoiningMark(CodePointAt(j, &length));
-}
-
-char32_t LongTextLayout::CodePointAt(qsizetype i, qsizetype* length) const {
-  const char16_t u = data_[i].unicode();
-  if (QChar::isHighSurrogate(u) && i + 1 < size_ && data_[i + 1].isLowSurrogate()) {
-    *length = 2;
-    return QChar::surrogateToUcs4(u, data_[i + 1].unicode());
-  }
-  *length = 1;
-  return u;
+  return IsJoiningMark(u);
 }
 
 qsizetype LongTextLayout::ClusterEnd(qsizetype i, qsizetype limit) const {
@@ -243,7 +302,7 @@ qreal LongTextLayout::Advance(qsizetype from, qsizetype to, qreal x) {
   const qreal start = x;
   qsizetype i = from;
   while (i < to) {
-    const char16_t u = data_[i].unicode();
+    const unsigned char u = Byte(i);
     if (u == kTab) {
       x += TabAdvance(x);
       ++i;
@@ -282,7 +341,7 @@ qsizetype LongTextLayout::LayoutStart(int block) const {
   // through the whole previous block restarts its rows at the checkpoint.
   const qsizetype previous = Checkpoint(block - 1);
   for (qsizetype p = checkpoint - 1; p > previous; --p) {
-    if (data_[p - 1].unicode() <= kCarriageReturn && IsParagraphStart(p)) return p;
+    if (Byte(p - 1) <= kCarriageReturn && IsParagraphStart(p)) return p;
   }
   return checkpoint;
 }
@@ -309,16 +368,16 @@ void LongTextLayout::LayOut(int block) {
   }
   b.end = start;
   b.laidOut = true;
-  laidOutUnits_ += next - first;
+  laidOutBytes_ += next - first;
   laidOutRows_ += static_cast<int64_t>(b.starts.size());
 }
 
 // The end of the character at `i` and, through `width`, its advance when drawn from x. Plain
-// characters (no marks after them) take the short way.
+// ASCII characters (no marks after them) take the short way.
 inline qsizetype LongTextLayout::StepCluster(qsizetype i, qsizetype limit, qreal x, qreal* width) {
-  const char16_t u = data_[i].unicode();
+  const unsigned char u = Byte(i);
   const qsizetype j = i + 1;
-  if (u >= kSpace && u < 0x300 && (j >= limit || data_[j].unicode() < 0x300)) {
+  if (u >= kSpace && u < kFirstNonAscii && (j >= limit || Byte(j) < kFirstNonAscii)) {
     const float known = bmpWidths_[u];
     *width = known >= 0 ? known : CodePointWidth(u);
     return j;
@@ -334,9 +393,9 @@ qsizetype LongTextLayout::WrapRow(qsizetype start, qsizetype limit) {
   qreal xAfterBlank = 0;
   qsizetype i = start;
   while (i < limit) {
-    const char16_t u = data_[i].unicode();
+    const unsigned char u = Byte(i);
     if (u == kLineFeed) return i + 1;
-    if (u == kCarriageReturn) return i + 1 < size_ && data_[i + 1] == kLineFeed ? i + 2 : i + 1;
+    if (u == kCarriageReturn) return i + 1 < size_ && Byte(i + 1) == kLineFeed ? i + 2 : i + 1;
     if (i - start >= kMaxRowLength) return i;
     qreal width = 0;
     const qsizetype j = StepCluster(i, limit, x, &width);
@@ -361,7 +420,7 @@ qsizetype LongTextLayout::WrapRow(qsizetype start, qsizetype limit) {
 
 bool LongTextLayout::WordFits(qsizetype from, qreal width, qsizetype i, qsizetype limit) {
   while (i < limit && i - from < kMaxWordScan) {
-    const char16_t u = data_[i].unicode();
+    const unsigned char u = Byte(i);
     if (IsBlank(u) || IsBreak(u)) return true;
     qreal advance = 0;
     i = StepCluster(i, limit, width, &advance);

@@ -1,9 +1,15 @@
 // Wraps a text, possibly one line of many megabytes, into display rows a block at a time, so
 // that showing any part of it costs the layout of one or two blocks around that part.
 //
-// The text is cut at fixed checkpoints, every kBlockLength UTF-16 units (nudged forward so
-// that no character, combining sequence or CR LF is split). A row begins at every paragraph
-// start and, inside a paragraph that already ran through a whole block, at the checkpoint;
+// The text stays the UTF-8 bytes it was given, shared with its other owners: characters are
+// decoded where they are measured, and only what is drawn or copied becomes UTF-16. Offsets
+// are byte offsets, always at the start of a character. A byte that begins no UTF-8 sequence
+// is a character of its own, U+FFFD, as QString::fromUtf8 decodes it; a byte order mark that
+// opens the text is not shown, as QString::fromUtf8 drops it.
+//
+// The text is cut at fixed checkpoints, every kBlockLength bytes (nudged forward so that no
+// character, combining sequence or CR LF is split). A row begins at every paragraph start
+// and, inside a paragraph that already ran through a whole block, at the checkpoint;
 // everywhere else rows are wrapped greedily. So the rows of a block depend only on the text
 // near it, and the same rows come out whichever way the view got there.
 #pragma once
@@ -13,10 +19,13 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
-// One display row: the units [start, end) of the text, of which [start, shownEnd) are drawn;
+#include "framework/shared_string.h"
+
+// One display row: the bytes [start, end) of the text, of which [start, shownEnd) are drawn;
 // the rest is the line break that ends the paragraph, if any.
 struct LongTextRow {
   qsizetype start = 0;
@@ -36,22 +45,33 @@ inline bool operator!=(LongTextRowRef a, LongTextRowRef b) { return !(a == b); }
 
 class LongTextLayout {
  public:
-  // Units between checkpoints: a jump lays out at most two blocks' worth of text.
+  // Bytes between checkpoints: a jump lays out at most two blocks' worth of text.
   static constexpr qsizetype kBlockLength = qsizetype{1} << 16;
-  // A row never holds more units than this, so rows stay cheap to draw and every block but a
+  // A row never holds more bytes than this, so rows stay cheap to draw and every block but a
   // short text's only one has rows of its own, even in a run of zero-width characters.
   static constexpr qsizetype kMaxRowLength = 4096;
-  // Units one character may gather with its marks; a longer pile of marks goes on as another.
+  // Bytes one character may gather with its marks; a longer pile of marks goes on as another.
   static constexpr qsizetype kMaxClusterLength = 32;
 
   LongTextLayout();
 
-  // Each of these drops the index; the next query lays out again what it needs.
-  void SetText(QString text);
+  // Each of these drops the index; the next query lays out again what it needs. The text is
+  // shared, not copied; null stands for the empty text.
+  void SetText(SharedText text);
   void SetFont(const QFont& font);
   void SetWidth(qreal width);
 
-  const QString& Text() const { return text_; }
+  const std::string& Text() const { return *text_; }
+  // The shown text is [TextStart(), TextEnd()): it starts after an opening byte order mark.
+  qsizetype TextStart() const { return begin_; }
+  qsizetype TextEnd() const { return size_; }
+  // The characters of [from, to) in UTF-16; both ends lie at the start of a character.
+  QString Decoded(qsizetype from, qsizetype to) const;
+  // The character that starts at byte `i` and, through `length`, its bytes; and the one that
+  // ends at byte `i`.
+  char32_t CodePointAt(qsizetype i, qsizetype* length) const;
+  char32_t CodePointBefore(qsizetype i, qsizetype* length) const;
+
   const QFont& Font() const { return font_; }
   qreal Width() const { return width_; }
   qreal RowHeight() const;
@@ -92,18 +112,20 @@ class LongTextLayout {
   qsizetype Checkpoint(int k) const { return checkpoints_[static_cast<size_t>(k)]; }
   qsizetype NudgeCheckpoint(qsizetype c) const;
   bool IsParagraphStart(qsizetype p) const;
+  bool IsCharacterStart(qsizetype p) const;
   bool ContinuesCluster(qsizetype j) const;
-  char32_t CodePointAt(qsizetype i, qsizetype* length) const;
+  unsigned char Byte(qsizetype i) const { return static_cast<unsigned char>(data_[i]); }
   qreal CodePointWidth(char32_t cp);
   qreal TabAdvance(qreal x) const;
-  qreal CharsPerRowEstimate() const;
+  qreal BytesPerRowEstimate() const;
 
-  QString text_;
-  const QChar* data_ = nullptr;  // text_'s units; text_ is never written after SetText
+  SharedText text_;             // never null
+  const char* data_ = nullptr;  // text_'s bytes
   qsizetype size_ = 0;
+  qsizetype begin_ = 0;                 // past an opening byte order mark
   std::vector<qsizetype> checkpoints_;  // BlockCount() + 1 entries, the last is size_
   std::vector<Block> blocks_;
-  qsizetype laidOutUnits_ = 0;  // units and rows of the blocks laid out, for the estimate
+  qsizetype laidOutBytes_ = 0;  // bytes and rows of the blocks laid out, for the estimate
   int64_t laidOutRows_ = 0;
 
   QFont font_;

@@ -33,7 +33,9 @@ constexpr qsizetype kMaxWordLength = 4096;
 
 int ClampToInt(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, 0, INT_MAX)); }
 
-bool IsWordCharacter(QChar c) { return c.isLetterOrNumber() || c.isMark() || c == u'_'; }
+bool IsWordCharacter(char32_t c) {
+  return QChar::isLetterOrNumber(c) || QChar::isMark(c) || c == U'_';
+}
 
 }  // namespace
 
@@ -61,12 +63,15 @@ LongTextView::LongTextView(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 void LongTextView::setBytes(std::string bytes) {
-  bytes_ = std::move(bytes);
+  setBytes(std::make_shared<const std::string>(std::move(bytes)));
+}
+
+void LongTextView::setBytes(SharedText bytes) {
   const bool hadSelection = hasSelection();
-  anchor_ = 0;
-  cursor_ = 0;
   layout_.SetWidth(LayoutWidth());
-  layout_.SetText(QString::fromUtf8(bytes_.data(), static_cast<qsizetype>(bytes_.size())));
+  layout_.SetText(std::move(bytes));
+  anchor_ = layout_.TextStart();
+  cursor_ = anchor_;
   top_ = layout_.FirstRow();
   // A hidden view lays nothing out yet: it gets its real width when it is shown.
   if (isVisible()) ClampTopToEnd();
@@ -76,8 +81,7 @@ void LongTextView::setBytes(std::string bytes) {
 }
 
 QString LongTextView::selectedText() const {
-  const qsizetype start = std::min(anchor_, cursor_);
-  return layout_.Text().mid(start, std::max(anchor_, cursor_) - start);
+  return layout_.Decoded(std::min(anchor_, cursor_), std::max(anchor_, cursor_));
 }
 
 void LongTextView::setHideSelection(bool hide) {
@@ -108,7 +112,7 @@ void LongTextView::copy() {
   if (hasSelection()) QGuiApplication::clipboard()->setText(selectedText());
 }
 
-void LongTextView::selectAll() { SetSelection(0, layout_.Text().size()); }
+void LongTextView::selectAll() { SetSelection(layout_.TextStart(), layout_.TextEnd()); }
 
 int LongTextView::displayLineCountForTesting() {
   EnsureLayoutWidth();
@@ -126,7 +130,7 @@ QString LongTextView::displayLineForTesting(int index) {
     ref = *next;
   }
   const LongTextRow row = layout_.Row(ref);
-  return layout_.Text().mid(row.start, row.shownEnd - row.start);
+  return layout_.Decoded(row.start, row.shownEnd);
 }
 
 QStringList LongTextView::visibleLinesForTesting() {
@@ -135,7 +139,7 @@ QStringList LongTextView::visibleLinesForTesting() {
   std::optional<LongTextRowRef> ref = top_;
   for (int i = 0; ref && i < PageRows(); ++i, ref = layout_.Next(*ref)) {
     const LongTextRow row = layout_.Row(*ref);
-    lines << layout_.Text().mid(row.start, row.shownEnd - row.start);
+    lines << layout_.Decoded(row.start, row.shownEnd);
   }
   return lines;
 }
@@ -344,7 +348,7 @@ void LongTextView::paintEvent(QPaintEvent* event) {
 // the layout measured for it.
 void LongTextView::DrawRow(QPainter& painter, const LongTextRow& row, qreal y,
                            const Selection& selection) {
-  const QString& text = layout_.Text();
+  const std::string& text = layout_.Text();
   const QColor textColor = viewport()->palette().color(QPalette::Text);
   const qreal rowHeight = layout_.RowHeight();
   const qreal baseline = y + layout_.Ascent();
@@ -358,17 +362,17 @@ void LongTextView::DrawRow(QPainter& painter, const LongTextRow& row, qreal y,
     } else if (selection.start > i) {
       stop = std::min(stop, selection.start);
     }
-    const bool tab = text[i] == u'\t';
+    const bool tab = text[static_cast<size_t>(i)] == '\t';
     if (tab) {
       stop = i + 1;
     } else {
-      stop = std::find(text.cbegin() + i, text.cbegin() + stop, QChar(u'\t')) - text.cbegin();
+      stop = std::find(text.cbegin() + i, text.cbegin() + stop, '\t') - text.cbegin();
     }
     const qreal width = layout_.Advance(i, stop, x);
     if (selected) painter.fillRect(QRectF(kMarginX + x, y, width, rowHeight), selection.highlight);
     if (!tab) {
       painter.setPen(selected ? selection.highlightedText : textColor);
-      painter.drawText(QPointF(kMarginX + x, baseline), text.mid(i, stop - i));
+      painter.drawText(QPointF(kMarginX + x, baseline), layout_.Decoded(i, stop));
     }
     x += width;
     i = stop;
@@ -437,7 +441,7 @@ qsizetype LongTextView::OffsetAt(QPoint position) {
   LongTextRowRef ref = top_;
   for (int i = 0; i < index; ++i) {
     const auto next = layout_.Next(ref);
-    if (!next) return layout_.Text().size();
+    if (!next) return layout_.TextEnd();
     ref = *next;
   }
   return layout_.OffsetAt(layout_.Row(ref), position.x() - kMarginX);
@@ -539,16 +543,22 @@ void LongTextView::SetSelection(qsizetype anchor, qsizetype cursor) {
 }
 
 void LongTextView::SelectWordAt(qsizetype offset) {
-  const QString& text = layout_.Text();
-  const qsizetype size = text.size();
-  const bool inWord = offset < size && IsWordCharacter(text[offset]);
+  const qsizetype size = layout_.TextEnd();
+  qsizetype length = 0;
+  const bool inWord = offset < size && IsWordCharacter(layout_.CodePointAt(offset, &length));
   if (!inWord) {
     SetSelection(offset, offset < size ? layout_.ClusterEnd(offset, size) : offset);
     return;
   }
   qsizetype start = offset;
-  while (start > 0 && offset - start < kMaxWordLength && IsWordCharacter(text[start - 1])) --start;
+  while (start > layout_.TextStart() && offset - start < kMaxWordLength &&
+         IsWordCharacter(layout_.CodePointBefore(start, &length))) {
+    start -= length;
+  }
   qsizetype end = offset;
-  while (end < size && end - offset < kMaxWordLength && IsWordCharacter(text[end])) ++end;
+  while (end < size && end - offset < kMaxWordLength &&
+         IsWordCharacter(layout_.CodePointAt(end, &length))) {
+    end += length;
+  }
   SetSelection(start, end);
 }

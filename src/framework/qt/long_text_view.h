@@ -1,6 +1,7 @@
 // A read-only view of a text that may be one line of many megabytes. It lays out and paints
 // only the rows on screen (LongTextLayout keeps the index of rows), wraps at the viewport's
-// width, selects with the mouse and copies exactly the selected characters.
+// width, selects with the mouse and copies exactly the selected characters. It holds the
+// text's bytes as they were given, shared with the caller, and decodes only what it shows.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -19,10 +20,12 @@ class LongTextView : public QAbstractScrollArea {
  public:
   explicit LongTextView(QWidget* parent = nullptr);
 
-  // The text, UTF-8 by convention; bytes that are not UTF-8 show as U+FFFD.
+  // The text, UTF-8 by convention; bytes that are not UTF-8 show as U+FFFD. The view keeps
+  // the buffer it is given, without a copy; null stands for the empty text.
+  void setBytes(SharedText bytes);
   void setBytes(std::string bytes);
   // Exactly what was last set.
-  const std::string& bytes() const { return bytes_; }
+  const std::string& bytes() const { return layout_.Text(); }
 
   // Exactly the selected characters: a row's wrap adds no line break.
   QString selectedText() const;
@@ -86,11 +89,11 @@ class LongTextView : public QAbstractScrollArea {
   void SetSelection(qsizetype anchor, qsizetype cursor);
   void SelectWordAt(qsizetype offset);
 
-  std::string bytes_;
   LongTextLayout layout_;
-  LongTextRowRef top_;    // the row at the top of the viewport
-  int topValue_ = 0;      // the scroll bar's value for top_, as last set
-  qsizetype anchor_ = 0;  // where the selection began; the cursor is its moving end
+  LongTextRowRef top_;  // the row at the top of the viewport
+  int topValue_ = 0;    // the scroll bar's value for top_, as last set
+  // Byte offsets: where the selection began, and its moving end.
+  qsizetype anchor_ = 0;
   qsizetype cursor_ = 0;
   bool hideSelection_ = false;
   bool syncingScrollBar_ = false;

@@ -1,4 +1,5 @@
-// TextArea: holds the exact bytes it was given and shows them through its TextView.
+// TextArea: holds the exact bytes it was given and shows them through its TextView, which
+// shares the buffer.
 #include "framework/text_area.h"
 
 #include "framework/qt/text_area_impl.h"
@@ -15,7 +16,9 @@ QWidget* TextArea::AreaImpl::MakeWidget(QWidget* parent) {
   view->SetUserEditHandler([weak](std::string text) {
     std::shared_ptr<TextArea> area = weak.lock();
     // A read-only area keeps its bytes whatever reaches the view.
-    if (area && !area->area_->read_only) area->area_->bytes = std::move(text);
+    if (area && !area->area_->read_only) {
+      area->area_->bytes = std::make_shared<const std::string>(std::move(text));
+    }
   });
   ApplyAll();
   view->SetBytes(bytes);
@@ -80,15 +83,19 @@ const ClassInfo& TextArea::StaticClass() {
   return info;
 }
 
-std::string TextArea::Text() const {
+const std::string& TextArea::Text() const {
   CheckUIThread("TextArea.Text");
-  return area_->bytes;
+  return *area_->bytes;
 }
 
 void TextArea::SetText(const std::string& value) {
+  SetText(std::make_shared<const std::string>(value));
+}
+
+void TextArea::SetText(SharedText value) {
   CheckUIThread("TextArea.Text");
-  area_->bytes = value;
-  if (area_->view) area_->view->SetBytes(value);
+  area_->bytes = value ? std::move(value) : std::make_shared<const std::string>();
+  if (area_->view) area_->view->SetBytes(area_->bytes);
 }
 
 double TextArea::LineSpacing() const {

@@ -1,4 +1,5 @@
-// The toolkit side of a TextArea: the bytes it holds, its settings and its view.
+// The toolkit side of a TextArea: the bytes it holds (shared with its view), its settings and
+// its view.
 #pragma once
 
 #include <memory>
@@ -22,7 +23,7 @@ struct TextArea::AreaImpl final : ControlKind {
   TextArea& owner;
   std::unique_ptr<TextView> view;  // made with the widget
 
-  std::string bytes;
+  SharedText bytes = std::make_shared<const std::string>();  // never null
   double line_spacing = 1.0;
   bool border = true;
   bool multi_line = true;

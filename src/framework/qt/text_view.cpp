@@ -30,14 +30,14 @@ class AreaView final : public TextView {
     return editor_;
   }
 
-  void SetBytes(const std::string& bytes) override {
+  void SetBytes(const SharedText& bytes) override {
     if (viewer_ != nullptr) {
       viewer_->setBytes(bytes);
       return;
     }
     if (editor_ == nullptr) return;
     assigning_ = true;
-    editor_->setPlainText(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    editor_->setPlainText(QString::fromUtf8(bytes->data(), static_cast<qsizetype>(bytes->size())));
     assigning_ = false;
   }
 

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "framework/shared_string.h"
+
 class TextView {
  public:
   virtual ~TextView() = default;
@@ -19,8 +21,9 @@ class TextView {
   // The widget that takes the keyboard focus and the Edit menu's commands. SetReadOnly may
   // replace it.
   virtual QWidget* FocusWidget() const = 0;
-  // Shows `bytes` decoded as UTF-8, with U+FFFD for bytes that are not.
-  virtual void SetBytes(const std::string& bytes) = 0;
+  // Shows `bytes` decoded as UTF-8, with U+FFFD for bytes that are not. A read-only view
+  // keeps the buffer itself; an editable one takes a decoded copy.
+  virtual void SetBytes(const SharedText& bytes) = 0;
   // Read-only: the user can select and copy but neither type nor paste. Returns true when the
   // focus widget was replaced; the new one shows nothing until the next SetBytes.
   virtual bool SetReadOnly(bool readOnly) = 0;

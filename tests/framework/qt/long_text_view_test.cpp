@@ -1,6 +1,6 @@
-// The long-text view: rows wrapped a block at a time, exact copies of what is selected, line
-// breaks, undecodable bytes, read-only input, re-wrapping on resize and scrolling through a
-// multi-megabyte line.
+// The long-text view: rows wrapped a block at a time, characters decoded as QString::fromUtf8
+// decodes them, exact copies of what is selected, line breaks, undecodable bytes, read-only
+// input, re-wrapping on resize and scrolling through a multi-megabyte line.
 #include "framework/qt/long_text_view.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -60,6 +61,49 @@ std::string MixedText(size_t size, uint32_t seed, bool withLineBreaks) {
     }
   }
   return text;
+}
+
+// Bytes of every kind a decoder must tell apart: valid sequences of each length, combining
+// marks and joiners, byte order marks, and bytes that begin no character (stray continuation
+// bytes, cut, overlong and out-of-range sequences, encoded surrogates, bytes never in UTF-8).
+std::string ByteSoup(size_t size, uint32_t seed) {
+  static const char* const kPieces[] = {
+      "a",
+      " ",
+      "\t",
+      "\n",
+      "\r",
+      "\r\n",
+      "\xC3\xA9",
+      "\xCC\x81",
+      "\xE2\x80\x8D",
+      "\xE4\xB8\xAD",
+      "\xF0\x9F\x98\x80",
+      "\xEF\xBB\xBF",
+      "\xEF\xBF\xBF",
+      "\x80",
+      "\xBF",
+      "\xC3",
+      "\xE4\xB8",
+      "\xF0\x9F\x98",
+      "\xC0\x80",
+      "\xC1\xBF",
+      "\xE0\x80\x80",
+      "\xED\xA0\x80",
+      "\xF4\x90\x80\x80",
+      "\xF5",
+      "\xFF",
+      "\xFE",
+  };
+  std::mt19937 random(seed);
+  std::string text;
+  while (text.size() < size) text += kPieces[random() % (sizeof(kPieces) / sizeof(kPieces[0]))];
+  text += std::string("\0", 1);
+  return text;
+}
+
+SharedText Shared(std::string bytes) {
+  return std::make_shared<const std::string>(std::move(bytes));
 }
 
 // A single line of `size` bytes with no spaces, as a minifier writes it, ending in a marker.
@@ -119,32 +163,35 @@ std::vector<LongTextRow> AllRows(LongTextLayout& layout) {
   return rows;
 }
 
-bool IsLineBreak(QChar c) { return c == u'\n' || c == u'\r'; }
+bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
 
 // Paragraphs that run through whole blocks (so rows restart at a checkpoint) and that begin
-// shortly before a checkpoint, short lines with both kinds of line break, and a pile of
-// combining marks with no width at all.
-QString CheckpointedText() {
+// shortly before a checkpoint, short lines with both kinds of line break, a pile of combining
+// marks with no width at all, and blocks of bytes that are partly no UTF-8.
+std::string CheckpointedText() {
   std::string bytes = MixedText(100000, 1, false) + "\n" + MixedText(250000, 2, false) + "\r\n" +
                       MixedText(300000, 3, true) + "\na";
   for (int i = 0; i < 20000; ++i) bytes += "\xCC\x81";
   bytes += MixedText(50000, 4, false);
-  return QString::fromUtf8(bytes);
+  bytes += ByteSoup(200000, 5);
+  return bytes;
 }
 
 TEST(LongTextLayout, RowsCoverTheTextAndFitTheWidth) {
-  const QString text = CheckpointedText();
-  const qsizetype firstBreak = text.indexOf(u'\n');
+  const std::string text = CheckpointedText();
+  const auto firstBreak = static_cast<qsizetype>(text.find('\n'));
   ASSERT_GT(firstBreak, LongTextLayout::kBlockLength);
   ASSERT_LT(firstBreak, 2 * LongTextLayout::kBlockLength);
-  ASSERT_GT(text.indexOf(u'\n', firstBreak + 1), 4 * LongTextLayout::kBlockLength);
+  ASSERT_GT(static_cast<qsizetype>(text.find('\n', static_cast<size_t>(firstBreak) + 1)),
+            4 * LongTextLayout::kBlockLength);
   LongTextLayout layout;
   layout.SetWidth(300);
-  layout.SetText(text);
+  layout.SetText(Shared(text));
   const std::vector<LongTextRow> rows = AllRows(layout);
   ASSERT_GT(rows.size(), 1000u);
   EXPECT_EQ(rows.front().start, 0);
-  EXPECT_EQ(rows.back().end, text.size());
+  EXPECT_EQ(rows.back().end, static_cast<qsizetype>(text.size()));
+  QString decoded;  // row after row
   for (size_t i = 0; i < rows.size(); ++i) {
     const LongTextRow& row = rows[i];
     if (i + 1 < rows.size()) {
@@ -155,24 +202,67 @@ TEST(LongTextLayout, RowsCoverTheTextAndFitTheWidth) {
               LongTextLayout::kMaxRowLength + LongTextLayout::kMaxClusterLength)
         << "row " << i;
     for (qsizetype p = row.start; p < row.shownEnd; ++p) {
-      ASSERT_FALSE(IsLineBreak(text[p])) << "row " << i << " shows a line break";
+      ASSERT_FALSE(IsLineBreak(text[static_cast<size_t>(p)])) << "row " << i << " shows a break";
     }
-    // A row is no wider than the view, but for a blank hanging at its end or a single
-    // character that is wider on its own.
-    qsizetype drawnEnd = row.shownEnd;
-    if (drawnEnd > row.start && (text[drawnEnd - 1] == u' ' || text[drawnEnd - 1] == u'\t')) {
-      --drawnEnd;
+    // A row is no wider than the view, but for a blank hanging at its end (with what is
+    // joined to it) or a single character that is wider on its own.
+    qsizetype lastCharacter = row.start;
+    for (qsizetype p = row.start; p < row.shownEnd; p = layout.ClusterEnd(p, row.shownEnd)) {
+      lastCharacter = p;
     }
-    const bool single = layout.ClusterEnd(row.start, row.shownEnd) == row.shownEnd;
-    if (!single) {
+    const char last = text[static_cast<size_t>(lastCharacter)];
+    const qsizetype drawnEnd = last == ' ' || last == '\t' ? lastCharacter : row.shownEnd;
+    if (lastCharacter > row.start) {
       ASSERT_LE(layout.Advance(row.start, drawnEnd, 0), 300) << "row " << i;
     }
-    EXPECT_FALSE(text[row.start].isLowSurrogate()) << "row " << i << " splits a pair";
+    decoded += layout.Decoded(row.start, row.end);
+  }
+  // A row that split a character would decode to replacement characters instead.
+  EXPECT_TRUE(decoded == QString::fromUtf8(text)) << "the rows split no character";
+}
+
+// Every character as QString::fromUtf8 gives it, forwards and backwards, whatever the bytes;
+// an opening byte order mark is not shown, one further on is a character like any other.
+TEST(LongTextLayout, DecodesEveryByteAsQStringFromUtf8Does) {
+  std::vector<std::string> texts = {"",
+                                    "\xEF\xBB\xBF",
+                                    "\xEF\xBB\xBF"
+                                    "abc",
+                                    "a\xEF\xBB\xBF"
+                                    "b",
+                                    "\xEF\xBB",
+                                    "\xF0\x9F\x98",
+                                    "x\xC3"};
+  for (uint32_t seed = 1; seed <= 20; ++seed) texts.push_back(ByteSoup(5000, seed));
+  for (const std::string& bytes : texts) {
+    SCOPED_TRACE(testing::PrintToString(bytes.substr(0, 40)));
+    LongTextLayout layout;
+    layout.SetText(Shared(bytes));
+    const QString expected = QString::fromUtf8(bytes);
+    EXPECT_TRUE(layout.Decoded(layout.TextStart(), layout.TextEnd()) == expected);
+
+    std::vector<char32_t> walked;
+    std::vector<qsizetype> lengths;
+    for (qsizetype i = layout.TextStart(), length = 0; i < layout.TextEnd(); i += length) {
+      walked.push_back(layout.CodePointAt(i, &length));
+      lengths.push_back(length);
+    }
+    const QList<uint> codePoints = expected.toUcs4();
+    ASSERT_EQ(walked, std::vector<char32_t>(codePoints.begin(), codePoints.end()));
+
+    qsizetype i = layout.TextEnd();
+    for (size_t k = walked.size(); k-- > 0;) {
+      qsizetype length = 0;
+      ASSERT_EQ(layout.CodePointBefore(i, &length), walked[k]) << "before " << i;
+      ASSERT_EQ(length, lengths[k]) << "before " << i;
+      i -= length;
+    }
+    EXPECT_EQ(i, layout.TextStart());
   }
 }
 
 TEST(LongTextLayout, JumpingAnywhereGivesTheRowsOfReadingFromTheTop) {
-  const QString text = CheckpointedText();
+  const SharedText text = Shared(CheckpointedText());
   LongTextLayout reading;
   reading.SetWidth(250);
   reading.SetText(text);
@@ -182,14 +272,14 @@ TEST(LongTextLayout, JumpingAnywhereGivesTheRowsOfReadingFromTheTop) {
 
   std::mt19937 random(11);
   for (int jump = 0; jump < 60; ++jump) {
-    const qsizetype offset = static_cast<qsizetype>(random() % static_cast<uint32_t>(text.size()));
+    const qsizetype offset = static_cast<qsizetype>(random() % static_cast<uint32_t>(text->size()));
     LongTextLayout jumping;
     jumping.SetWidth(250);
     jumping.SetText(text);
     LongTextRowRef ref = jumping.RowContaining(offset);
     const LongTextRow first = jumping.Row(ref);
     ASSERT_LE(first.start, offset);
-    ASSERT_TRUE(offset < first.end || first.end == text.size());
+    ASSERT_TRUE(offset < first.end || first.end == static_cast<qsizetype>(text->size()));
     const size_t index =
         static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), offset) -
                             starts.begin()) -
@@ -234,12 +324,12 @@ TEST(LongTextLayout, BreaksAfterBlanksWhenTheWordFitsAndAtCharactersOtherwise) {
   };
   for (const WrapCase& c : cases) {
     LongTextLayout layout;
-    layout.SetText(QString::fromUtf8(c.fitting));
-    layout.SetWidth(std::max<qreal>(1, layout.Advance(0, layout.Text().size(), 0)));
-    layout.SetText(QString::fromUtf8(c.text));
+    layout.SetText(Shared(c.fitting));
+    layout.SetWidth(std::max<qreal>(1, layout.Advance(0, layout.TextEnd(), 0)));
+    layout.SetText(Shared(c.text));
     std::vector<QString> shown;
     for (const LongTextRow& row : AllRows(layout)) {
-      shown.push_back(layout.Text().mid(row.start, row.shownEnd - row.start));
+      shown.push_back(layout.Decoded(row.start, row.shownEnd));
     }
     std::vector<QString> expected;
     for (const char* row : c.rows) expected.push_back(QString::fromUtf8(row));
@@ -248,9 +338,9 @@ TEST(LongTextLayout, BreaksAfterBlanksWhenTheWordFitsAndAtCharactersOtherwise) {
 
   // A word longer than a row is cut where the row is full rather than left on a short row.
   LongTextLayout layout;
-  layout.SetText(QString(20, u'x'));
+  layout.SetText(Shared(std::string(20, 'x')));
   layout.SetWidth(layout.Advance(0, 20, 0));
-  layout.SetText("a " + QString(60, u'x'));
+  layout.SetText(Shared("a " + std::string(60, 'x')));
   const std::vector<LongTextRow> rows = AllRows(layout);
   ASSERT_GE(rows.size(), 3u);
   EXPECT_GT(rows[0].shownEnd - rows[0].start, 2) << "the long word starts on the first row";
@@ -346,6 +436,12 @@ TEST_F(LongTextViewTest, UndecodableBytesShowAsReplacementAndAreKept) {
        "end",
        QStringView(u"ok\uFFFD\uFFFDend").toString()},  // one for each byte of the cut sequence
       {std::string("nul\0byte", 8), QStringLiteral("nul") + QChar(0) + QStringLiteral("byte")},
+      {"\xEF\xBB\xBF"
+       "abc",
+       QStringLiteral("abc")},  // an opening byte order mark is not shown
+      {"a\xEF\xBB\xBF"
+       "b",
+       QStringView(u"a\uFEFFb").toString()},
   };
   for (const auto& c : cases) {
     view_.setBytes(c.bytes);
@@ -354,6 +450,15 @@ TEST_F(LongTextViewTest, UndecodableBytesShowAsReplacementAndAreKept) {
     view_.selectAll();
     EXPECT_EQ(view_.selectedText(), c.shown);
   }
+}
+
+TEST_F(LongTextViewTest, KeepsTheBufferItIsGivenAndSharesIt) {
+  const SharedText text = Shared(MinifiedLine(1000000));
+  view_.setBytes(text);
+  EXPECT_EQ(&view_.bytes(), text.get()) << "the view holds the caller's buffer, not a copy";
+  EXPECT_TRUE(view_.visibleLinesForTesting().front().startsWith("function(a,b)"));
+  view_.setBytes(std::string("other"));
+  EXPECT_EQ(text.use_count(), 1) << "a new text lets the old buffer go";
 }
 
 TEST_F(LongTextViewTest, TypingPastingCuttingAndDroppingChangeNothing) {

@@ -85,6 +85,19 @@ TEST_F(TextAreaTest, TextIsExactlyTheBytesGivenAndShowsThemAsUtf8) {
   }
 }
 
+TEST_F(TextAreaTest, ASharedTextIsHeldAsThatBufferByTheAreaAndItsView) {
+  const SharedText text = std::make_shared<const std::string>("shared \xff text");
+  area->SetReadOnly(true);
+  area->SetText(text);
+  EXPECT_EQ(&area->Text(), text.get());
+  EXPECT_EQ(&qobject_cast<LongTextView*>(View())->bytes(), text.get());
+  EXPECT_EQ(NativeShownText(*area), QStringLiteral("shared \uFFFD text"));
+
+  area->SetText(SharedText());
+  EXPECT_EQ(area->Text(), "") << "no text is the empty text";
+  EXPECT_EQ(text.use_count(), 1) << "neither the area nor its view keeps the old text";
+}
+
 TEST_F(TextAreaTest, AReadOnlyAreaRefusesTypingAndPasting) {
   const std::string bytes = "kept \xfe bytes";
   area->SetReadOnly(true);
