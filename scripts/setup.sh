@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what Pressling needs to build and test (Debian 12), then configures and builds it
-# in build/. Sourced by ./run and ./test.
+# in build/. Sourced by ./run and ./test; ./test sets setup_werror=ON first, so that its build
+# treats warnings as errors.
 set -euo pipefail
 
 packages=(
@@ -21,5 +22,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The setting is given every time, so that a build folder configured by ./test does not keep
+# it for ./run.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRESSLING_WERROR="${setup_werror:-OFF}"
 cmake --build build -j"$(nproc)"

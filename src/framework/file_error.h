@@ -2,6 +2,9 @@
 // `cannot open "/home/ana/app.js": Permission denied`, with the system's error number.
 #pragma once
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -23,6 +26,25 @@ inline std::string Reason(int error) {
 inline IOException Make(const char* operation, const std::string& path, int error) {
   return IOException(std::string("cannot ") + operation + " \"" + path + "\": " + Reason(error),
                      error);
+}
+
+// What an entry of the file system that is not a regular file is, as a message names it.
+inline const char* KindOf(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISLNK(mode)) return "a symbolic link";
+  return "a special file";
+}
+
+// The IOException for an entry that is there but is no regular file: a folder is EISDIR; a
+// pipe, a device or a socket is EINVAL, and the message says what it is.
+inline IOException NotARegularFile(const char* operation, const std::string& path, mode_t mode) {
+  if (S_ISDIR(mode)) return Make(operation, path, EISDIR);
+  return IOException(std::string("cannot ") + operation + " \"" + path + "\": it is " +
+                         KindOf(mode) + ", not a regular file",
+                     EINVAL);
 }
 
 }  // namespace file_error

@@ -18,6 +18,5 @@ std::vector<std::string> DialogNameFilters(const std::string& filter) {
     }
     filters.push_back(entry.name + " (" + patterns + ")");
   }
-  filters.push_back("All Files (*)");
   return filters;
 }

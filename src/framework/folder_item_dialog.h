@@ -27,5 +27,5 @@ class FolderItemDialog : public Object {
 };
 
 // The name filters a file dialog offers for `filter`: one per registered type it names, as
-// "JavaScript Files (*.js)", then "All Files (*)" last. Types without extensions are left out.
+// "JavaScript Files (*.js)", and nothing else. Types without extensions are left out.
 std::vector<std::string> DialogNameFilters(const std::string& filter);

@@ -15,7 +15,8 @@ class Application;
 class Window;
 
 // First of all: records the calling thread as the main thread and brings up the desktop
-// toolkit (argc and argv are the toolkit's; the program reads none of them).
+// toolkit. Of argc and argv only the program's name is passed on: neither the program nor the
+// toolkit reads an argument.
 void RuntimeInit(int argc, char** argv);
 // Last of all: tears the toolkit down; the result is the process's exit status (non-zero
 // when an exception was reported before the event loop ran).

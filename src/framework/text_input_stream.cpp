@@ -9,6 +9,7 @@
 
 #include "framework/exceptions.h"
 #include "framework/file_error.h"
+#include "framework/regular_file.h"
 
 namespace {
 
@@ -26,21 +27,20 @@ const ClassInfo& TextInputStream::StaticClass() {
   return info;
 }
 
+// Only a regular file is read: a named pipe would block the open (or the read) until some
+// writer came along, and a device such as /dev/zero would be read for ever.
 std::shared_ptr<TextInputStream> TextInputStream::Open(const std::shared_ptr<FolderItem>& item) {
   if (!item) throw NilObjectException("cannot open a text file: the folder item is nil");
   const std::string& path = item->NativePath();
-  auto fail = [&](int error) {
-    item->SetLastErrorCode(error);
-    throw file_error::Make("open", path, error);
-  };
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.IsOpen()) fail(errno);
-  // A folder opens like a file but cannot be read as one; say so now rather than at ReadAll.
-  struct stat status;
-  if (::fstat(fd.Get(), &status) != 0) fail(errno);
-  if (S_ISDIR(status.st_mode)) fail(EISDIR);
-  item->SetLastErrorCode(0);
-  return std::make_shared<TextInputStream>(Key(), std::move(fd), path);
+  try {
+    auto stream = std::make_shared<TextInputStream>(
+        Key(), regular_file::Open(path, O_RDONLY, "open", path), path);
+    item->SetLastErrorCode(0);
+    return stream;
+  } catch (const IOException& e) {
+    item->SetLastErrorCode(e.ErrorNumber);
+    throw;
+  }
 }
 
 std::string TextInputStream::ReadAll() {

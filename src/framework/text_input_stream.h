@@ -17,7 +17,9 @@ class TextInputStream : public Object {
   const ClassInfo& Class() const override { return StaticClass(); }
 
   // Throws IOException (the item's LastErrorCode as ErrorNumber, the path and the system's
-  // reason in the message) when the file cannot be opened; also when `item` is null.
+  // reason in the message) when the file cannot be opened, and when it is no regular file (a
+  // folder, a named pipe, a device, a socket), without waiting on it; NilObjectException when
+  // `item` is null.
   static std::shared_ptr<TextInputStream> Open(const std::shared_ptr<FolderItem>& item);
   // The rest of the stream; throws IOException on a read error.
   std::string ReadAll();

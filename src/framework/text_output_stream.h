@@ -1,6 +1,12 @@
-// Writes a new text file in one piece. Create writes to a new file beside the target and
-// Close puts it in place with one rename, so a failed write never destroys a file that was
-// already there; a stream released without Close removes its partial file.
+// Writes a text file in one piece, keeping the file it replaces what it was.
+// Where a rename keeps the file what it was (no file yet, or a regular file with one link
+// whose owner and group the new file can take, in a folder that takes a new file), Create
+// writes to a new file beside the target and Close puts it in place with one rename: a failed
+// write never destroys the old file, and a stream released without Close removes its partial
+// file. Otherwise (a second hard link, another owner, a folder that refuses new files) the file
+// itself is emptied and written, and a failure says that it may be incomplete. Either way the
+// file keeps its mode, owner and group. A link is followed to its file; a folder, a named pipe,
+// a device or a socket is refused.
 #pragma once
 
 #include <memory>
@@ -36,6 +42,8 @@ class TextOutputStream : public Object {
   };
 
  public:
+  // `temporary` is the new file that Close renames onto `target`; empty when the stream
+  // writes `target` itself.
   TextOutputStream(Key, FileDescriptor fd, std::string target, std::string temporary);
 
  private:
@@ -46,7 +54,8 @@ class TextOutputStream : public Object {
 
   FileDescriptor fd_;  // open until Close or Discard
   std::string target_;
-  std::string temporary_;  // empty once renamed onto the target or removed
-  bool unsynced_ = false;  // something was written since the last Flush
+  std::string temporary_;   // empty when in place, and once renamed onto the target or removed
+  bool may_be_incomplete_;  // written in place and not yet closed: a failure may leave it cut
+  bool unsynced_ = false;   // something was written since the last Flush
   int last_error_ = 0;
 };

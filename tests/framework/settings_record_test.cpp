@@ -70,7 +70,9 @@ std::string Bytes(std::initializer_list<int> bytes) {
 // catches any read past its last byte.
 void ApplyExactly(Object& object, const std::string& record) {
   auto block = std::make_unique<char[]>(record.size());
-  std::copy(record.begin(), record.end(), block.get());
+  // string::copy copies nothing for an empty record; std::copy's memmove into a block of
+  // size 0 draws GCC 12's array-bounds warning in an optimised build.
+  record.copy(block.get(), record.size());
   SetProperties(object, std::string_view(block.get(), record.size()));
 }
 

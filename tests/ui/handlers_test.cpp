@@ -183,6 +183,21 @@ TEST_F(HandlersTest, AFileThatCannotBeReadIsReportedAndChangesNothing) {
   EXPECT_FALSE(window->Minifier1()->IsRunning());
 }
 
+TEST_F(HandlersTest, ANamedPipeIsRefusedAtOnceAndNothingIsSent) {
+  Serve(ScriptedServer::Reply(HttpReply(200, "unused")));
+  const std::string pipe = Path("pipe.js");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);  // no writer will ever come
+  Answer(pipe);
+  window->btnCSSLoad()->Push();
+  ASSERT_EQ(reported_.Count(), 1u);
+  EXPECT_NE(reported_.Describe(0).find("\"" + pipe + "\": it is a named pipe"), std::string::npos)
+      << reported_.Describe(0);
+  EXPECT_FALSE(window->isComplete.load());
+  EXPECT_EQ(window->Timer1()->Mode(), Timer::kModeOff);
+  EXPECT_FALSE(window->Minifier1()->IsRunning());
+  EXPECT_TRUE(server_->Requests().empty());
+}
+
 TEST_F(HandlersTest, AnEmptyFileSendsNothingAndShowsWhatResultStillHolds) {
   Serve(ScriptedServer::Reply(HttpReply(200, "unused")));
   window->Minifier1()->Result = "an earlier result";

@@ -2,11 +2,17 @@
 // how its controls follow a resize, its tabs, and what it refuses.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+#include <QWindow>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/minifier.h"
 #include "framework/binding.h"
 #include "framework/pane_child.h"
+#include "framework/qt/native.h"
 #include "ui/window_fixture.h"
 
 namespace {
@@ -175,6 +181,63 @@ TEST_F(WindowConstruction, SelectingTheCssTabSwapsThePagesControls) {
   EXPECT_TRUE(window->lblCSSLink()->IsShown());
   EXPECT_TRUE(window->lblCSSLink1()->IsShown()) << "the credit labels stay";
   EXPECT_TRUE(window->TabPanel1()->IsShown());
+}
+
+namespace {
+
+// The control that has the keyboard focus now, by name ("" for none of the window's stops).
+std::string FocusedControl(class Window1& w) {
+  QWidget* focused = QApplication::focusWidget();
+  if (focused == nullptr) return "";
+  if (focused == NativeTabBar(*w.TabPanel1())) return "TabPanel1";
+  for (std::shared_ptr<RectControl> control : std::vector<std::shared_ptr<RectControl>>{
+           w.txtJSOutput(), w.btnJSSave(), w.btnJSLoad(), w.txtCSSOutput(), w.btnCSSLoad(),
+           w.btnCSSSave(), w.lblJSLink(), w.lblCSSLink(), w.lblCSSLink1(), w.lblCSSLink11()}) {
+    QWidget* widget = NativeWidget(*control);
+    if (widget == focused || widget->isAncestorOf(focused)) return control->Name();
+  }
+  return "something else: " + std::string(focused->metaObject()->className());
+}
+
+struct TabRound {
+  int page;
+  std::vector<std::string> stops;  // in order, from the tab bar on
+};
+
+}  // namespace
+
+TEST_F(WindowConstruction, TabAndShiftTabGoRoundThePagesStopsInTheirDesignedOrder) {
+  const TabRound rounds[] = {
+      {0, {"TabPanel1", "txtJSOutput", "btnJSSave", "btnJSLoad"}},
+      {1, {"TabPanel1", "btnCSSLoad", "txtCSSOutput", "btnCSSSave"}},
+  };
+  QWidget* top = NativeWindow(*window);
+  top->activateWindow();
+  ASSERT_TRUE(RunEventsUntil([top] { return QApplication::activeWindow() == top; }));
+  QWindow* keyboard = top->windowHandle();
+  ASSERT_NE(keyboard, nullptr);
+  constexpr size_t kLaps = 2;
+  for (const TabRound& round : rounds) {
+    window->TabPanel1()->SetValue(round.page);
+    QTabBar* bar = NativeTabBar(*window->TabPanel1());
+    bar->setFocus();
+    ASSERT_TRUE(RunEventsUntil([bar] { return QApplication::focusWidget() == bar; }));
+    const size_t n = round.stops.size();
+    size_t at = 0;  // the stop that should have the focus
+    for (size_t press = 1; press <= kLaps * n + 1; ++press) {
+      QTest::keyClick(keyboard, Qt::Key_Tab);
+      at = (at + 1) % n;
+      EXPECT_EQ(FocusedControl(*window), round.stops[at])
+          << "page " << round.page << ", Tab press " << press;
+    }
+    for (size_t press = 1; press <= kLaps * n + 1; ++press) {
+      QTest::keyClick(keyboard, Qt::Key_Backtab, Qt::ShiftModifier);
+      at = (at + n - 1) % n;
+      EXPECT_EQ(FocusedControl(*window), round.stops[at])
+          << "page " << round.page << ", Shift+Tab press " << press;
+    }
+    EXPECT_EQ(window->TabPanel1()->Value(), round.page) << "Tab never switches the page";
+  }
 }
 
 TEST_F(WindowConstruction, ControlsRefuseAWorkerThread) {

@@ -24,8 +24,12 @@ namespace {
 
 // The QApplication that RuntimeInit made, if it made one; main thread only.
 std::unique_ptr<QApplication> owned_application;
-// QApplication keeps a reference to its argc for its whole life.
+// The command line the QApplication is given: the program's name alone, so that the toolkit's
+// own options (-reverse, -qwindowtitle, -style…) change nothing. QApplication keeps references
+// to its argc and argv for its whole life. Main thread only.
+std::string application_name;
 int application_argc = 0;
+char* application_argv[] = {nullptr, nullptr};
 
 // Set by QuitApplication while no event loop runs, so that the next RuntimeRun returns at
 // once. Written and read on the main thread, and by QuitApplication from any thread.
@@ -112,8 +116,10 @@ std::vector<std::shared_ptr<Window>> All() {
 void RuntimeInit(int argc, char** argv) {
   runtime_internal::RecordMainThread();
   if (QCoreApplication::instance() == nullptr) {
-    application_argc = argc;
-    owned_application = std::make_unique<QApplication>(application_argc, argv);
+    application_name = argc > 0 && argv != nullptr && argv[0] != nullptr ? argv[0] : "pressling";
+    application_argv[0] = application_name.data();
+    application_argc = 1;
+    owned_application = std::make_unique<QApplication>(application_argc, application_argv);
   } else if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
     throw RuntimeException("RuntimeInit: the running Qt application has no widgets");
   }

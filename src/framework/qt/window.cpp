@@ -40,6 +40,7 @@ WindowWidget& Window::Impl::Widget() {
   widget->contentResized = [this](QSize size) { ContentResized(size); };
   widget->menuHeightChanged = [this] { ApplySize(); };
   widget->closed = [this] { Closed(); };
+  widget->tabStops = [this] { return TabStops(); };
   ApplyAll();
   return *widget;
 }
@@ -156,7 +157,7 @@ void Window::Impl::PlaceControls() {
   }
 }
 
-void Window::Impl::ApplyTabOrder() {
+std::vector<QWidget*> Window::Impl::TabStops() const {
   struct Stop {
     int32_t tab_index;
     QWidget* target;
@@ -171,9 +172,14 @@ void Window::Impl::ApplyTabOrder() {
   }
   std::stable_sort(stops.begin(), stops.end(),
                    [](const Stop& a, const Stop& b) { return a.tab_index < b.tab_index; });
-  for (size_t i = 1; i < stops.size(); ++i) {
-    QWidget::setTabOrder(stops[i - 1].target, stops[i].target);
-  }
+  std::vector<QWidget*> targets;
+  for (const Stop& stop : stops) targets.push_back(stop.target);
+  return targets;
+}
+
+void Window::Impl::ApplyTabOrder() {
+  const std::vector<QWidget*> stops = TabStops();
+  for (size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
 }
 
 void Window::Impl::ControlChanged() {

@@ -44,7 +44,11 @@ struct Window::Impl {
 
   // Every control made for this window puts its widget where its box says.
   void PlaceControls();
-  // Keyboard focus follows TabIndex; controls with TabStop False take none.
+  // The widgets that take the focus for the controls with TabStop True, in TabIndex order
+  // (ties in the order of making), shown or not.
+  std::vector<QWidget*> TabStops() const;
+  // Qt's focus chain follows TabIndex too, so the first focus of a shown window is the first
+  // stop; controls with TabStop False take none.
   void ApplyTabOrder();
   // A control's place, parent or focus settings changed.
   void ControlChanged();

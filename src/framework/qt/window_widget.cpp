@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QResizeEvent>
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 WindowWidget::WindowWidget() : QWidget(nullptr, Qt::Window), content_(new QWidget(this)) {
   content_->setObjectName(QStringLiteral("content"));
@@ -45,6 +47,7 @@ void WindowWidget::Detach() {
   contentResized = nullptr;
   menuHeightChanged = nullptr;
   closed = nullptr;
+  tabStops = nullptr;
 }
 
 void WindowWidget::resizeEvent(QResizeEvent* event) {
@@ -65,4 +68,31 @@ void WindowWidget::closeEvent(QCloseEvent* event) {
   event->accept();
   // A copy: the call detaches this widget, which clears the member.
   if (auto notify = closed) notify();
+}
+
+bool WindowWidget::focusNextPrevChild(bool next) {
+  std::vector<QWidget*> stops;
+  if (auto list = tabStops) stops = list();
+  stops.erase(std::remove_if(stops.begin(), stops.end(),
+                             [this](QWidget* stop) {
+                               return !stop->isVisibleTo(this) || !stop->isEnabled() ||
+                                      (stop->focusPolicy() & Qt::TabFocus) == 0;
+                             }),
+              stops.end());
+  if (stops.empty()) return QWidget::focusNextPrevChild(next);
+
+  QWidget* focused = focusWidget();
+  auto at = std::find_if(stops.begin(), stops.end(), [focused](QWidget* stop) {
+    return focused != nullptr && (stop == focused || stop->isAncestorOf(focused));
+  });
+  QWidget* target = nullptr;
+  if (at == stops.end()) {
+    target = next ? stops.front() : stops.back();
+  } else if (next) {
+    target = std::next(at) == stops.end() ? stops.front() : *std::next(at);
+  } else {
+    target = at == stops.begin() ? stops.back() : *std::prev(at);
+  }
+  target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
 }

@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class WindowWidget final : public QWidget {
  public:
@@ -30,10 +31,17 @@ class WindowWidget final : public QWidget {
   std::function<void()> menuHeightChanged;
   // Called once the window has been closed (its close button, or close()).
   std::function<void()> closed;
+  // The window's tab stops in their order; Tab and Shift+Tab go round those that can take the
+  // focus now.
+  std::function<std::vector<QWidget*>()> tabStops;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Every Tab and Shift+Tab inside the window ends here (a widget hands the key to its parent
+  // in turn). Qt's own walk of its focus chain would also stop at the outer widget of a
+  // compound control, a text area's frame say, and so never come round to the first stop.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   QWidget* content_;  // owned by this widget

@@ -123,7 +123,8 @@ TEST_F(DialogTest, TheOpenDialogIsAModalDialogOfItsOwnForAnExistingFile) {
     EXPECT_TRUE(dialog.isModal());
     EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
     EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
-    EXPECT_EQ(dialog.nameFilters(), (QStringList{"JavaScript Files (*.js)", "All Files (*)"}));
+    EXPECT_EQ(dialog.nameFilters(), QStringList{"JavaScript Files (*.js)"})
+        << "the registered type only";
     dialog.selectFile(QString::fromStdString(path));
     static_cast<QDialog&>(dialog).accept();  // QFileDialog checks the choice, as the OK button does
   });
@@ -139,7 +140,7 @@ TEST_F(DialogTest, TheSaveDialogAsksForANameAndACancelIsNull) {
   WhenTheDialogShows([&](QFileDialog& dialog) {
     EXPECT_EQ(dialog.parentWidget(), nullptr);
     EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
-    EXPECT_EQ(dialog.nameFilters(), (QStringList{"CSS Files (*.css)", "All Files (*)"}));
+    EXPECT_EQ(dialog.nameFilters(), QStringList{"CSS Files (*.css)"}) << "the registered type only";
     dialog.reject();
   });
   SaveAsDialog save;
@@ -165,20 +166,20 @@ struct NameFilterCase {
   std::string shows;
 };
 
-TEST(DialogNameFilters, EachRegisteredTypeNamedBecomesANameFilterAndAllFilesComesLast) {
+TEST(DialogNameFilters, EachRegisteredTypeNamedBecomesANameFilterAndNothingElse) {
   auto js = Registered("JavaScript Files", ".js;");
   auto css = Registered("CSS Files", ".css");
   auto web = Registered("Web Files", ".html;.htm");
   auto bare = Registered("Bare", "");
   const NameFilterCase cases[] = {
-      {"JavaScript Files", {"JavaScript Files (*.js)", "All Files (*)"}, "no final \";\""},
-      {"CSS Files;", {"CSS Files (*.css)", "All Files (*)"}, "a final \";\""},
+      {"JavaScript Files", {"JavaScript Files (*.js)"}, "no final \";\""},
+      {"CSS Files;", {"CSS Files (*.css)"}, "a final \";\""},
       {"CSS Files;JavaScript Files",
-       {"CSS Files (*.css)", "JavaScript Files (*.js)", "All Files (*)"},
+       {"CSS Files (*.css)", "JavaScript Files (*.js)"},
        "in filter order"},
-      {"Web Files;", {"Web Files (*.html *.htm)", "All Files (*)"}, "patterns share one filter"},
-      {"Unknown;Bare;", {"All Files (*)"}, "unknown types and types without extensions"},
-      {"", {"All Files (*)"}, "no filter"},
+      {"Web Files;", {"Web Files (*.html *.htm)"}, "patterns share one filter"},
+      {"Unknown;Bare;", {}, "unknown types and types without extensions"},
+      {"", {}, "no filter"},
   };
   for (const NameFilterCase& c : cases) {
     EXPECT_EQ(DialogNameFilters(c.filter), c.name_filters) << c.shows;
