@@ -4,7 +4,6 @@
 // without being copied.
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -23,42 +22,47 @@ class SharedString {
     auto buffer = std::make_shared<std::string>(std::move(value));
     std::lock_guard<std::mutex> lock(mutex_);
     value_.swap(buffer);
+    handed_out_ = false;
     return *this;  // the old buffer goes with `buffer`, after the lock
   }
 
   // The current buffer, shared: no copy is made.
   SharedText Share() const {
     std::lock_guard<std::mutex> lock(mutex_);
+    handed_out_ = true;
     return value_;
   }
   // A copy of the current text.
-  std::string Get() const { return *Share(); }
+  std::string Get() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return *value_;
+  }
   operator std::string() const { return Get(); }
-  bool Empty() const { return Share()->empty(); }
-
-  // Moves the text out and leaves the empty string. The bytes are copied only when another
-  // owner still shares the buffer; otherwise they move.
-  std::string Take() {
-    auto empty = std::make_shared<std::string>();
-    std::shared_ptr<std::string> taken;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      taken = std::exchange(value_, std::move(empty));
-    }
-    // A count of 1 here means nobody else holds the buffer, and nobody can reach it any more:
-    // the only way to it was value_. The fence orders the last other owner's reads (before its
-    // release of the count) ahead of the move.
-    if (taken.use_count() == 1) {
-      std::atomic_thread_fence(std::memory_order_acquire);
-      return std::move(*taken);
-    }
-    return *taken;
+  bool Empty() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return value_->empty();
   }
 
-  friend bool operator==(const SharedString& a, const std::string& b) { return *a.Share() == b; }
+  // Moves the text out and leaves the empty string. The bytes move when the buffer has not
+  // been shared since it was written; otherwise another owner may still read them, and they
+  // are copied.
+  std::string Take() {
+    std::shared_ptr<std::string> taken = std::make_shared<std::string>();
+    bool shared;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      taken.swap(value_);
+      shared = std::exchange(handed_out_, false);
+    }
+    if (shared) return *taken;
+    return std::move(*taken);
+  }
+
+  friend bool operator==(const SharedString& a, const std::string& b) { return a.Get() == b; }
 
  private:
   mutable std::mutex mutex_;
-  // Replaced whole, never written through once shared.
+  // Replaced whole, never written through once handed out.
   std::shared_ptr<std::string> value_ = std::make_shared<std::string>();
+  mutable bool handed_out_ = false;  // Share has given value_ away since it was written
 };
