@@ -1,8 +1,6 @@
 #include "engine/minifier.h"
 
-#include <chrono>
 #include <cstring>
-#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,10 +8,7 @@
 
 #include "engine/sck_minify.h"
 #include "engine/service_addresses.h"
-#include "framework/clock.h"
 #include "framework/dictionary.h"
-#include "framework/exceptions.h"
-#include "framework/http_request.h"
 
 namespace {
 
@@ -94,15 +89,18 @@ void Minifier::Event_Run() {
   // The run keeps the kind and text it started with, whatever the window writes meanwhile.
   const std::string text = InputText.Get();
   const int32_t kind = MinifyType;
-  if (!text.empty() && kind == MinifyTypeJavaScript) {
+  if (text.empty()) {
+    // Nothing to send: the result is empty, not whatever an earlier run left behind.
+    Result = std::string();
+  } else if (kind == MinifyTypeJavaScript) {
     auto form = std::make_shared<Dictionary>();
     form->Value("js_code", text);
     form->Value("compilation_level", "ADVANCED_OPTIMIZATIONS");
     form->Value("output_format", "text");
     form->Value("output_info", "compiled_code");
-    // Only compiled code is stripped; a failure or time-out message is shown as it is.
+    // Only compiled code is stripped; a failure message is shown as it is.
     if (Post(JSServiceURL, form) == RequestState::Replied) KillComments();
-  } else if (!text.empty() && kind == MinifyTypeCSS) {
+  } else if (kind == MinifyTypeCSS) {
     auto form = std::make_shared<Dictionary>();
     form->Value("input", text);
     Post(CSSServiceURL, form);
@@ -122,8 +120,8 @@ Minifier::RequestState Minifier::Post(const char* address,
     current_request_ = socket.get();
     request_state_ = RequestState::Waiting;
   }
-  // However the run leaves (a reply, a time-out, a kill unwinding it), the request first
-  // stops being the run's, so that a late reply is dropped; then the socket is closed, which
+  // However the run leaves (a reply, a failure, a kill unwinding it), the request first
+  // stops being the run's, so that a late event is dropped; then the socket is closed, which
   // waits for an event in progress and lets no other start, before the run lets go of it.
   const ScopeExit endRequest([this, &socket] {
     {
@@ -132,41 +130,16 @@ Minifier::RequestState Minifier::Post(const char* address,
     }
     socket->Close();
   });
-  // Taken before sending, so that the wait's deadline never lies after a moment at which the
-  // request was already out.
-  const int64_t deadline =
-      Microseconds() + std::chrono::duration_cast<std::chrono::microseconds>(kReplyTimeout).count();
-  try {
-    socket->SendRequest("POST", address);
-  } catch (const RuntimeException& e) {
-    // The request could not even start; Result is the window's only way to show why.
-    Land(*socket, RequestState::Failed, e.Message());
-  } catch (const std::exception& e) {
-    Land(*socket, RequestState::Failed,
-         std::string("cannot send a request to \"") + address + "\": " + e.what());
-  }
-
+  // Every way the exchange can end, its failures and its idle time-out included, comes back
+  // through the socket's events.
+  socket->SendRequest("POST", address);
   while (true) {
     {
       std::lock_guard<std::mutex> lock(request_mutex_);
       if (request_state_ != RequestState::Waiting) return request_state_;
     }
-    if (Microseconds() >= deadline) break;
     Sleep(kWaitStepMilliseconds, false);
   }
-
-  // Give up: once Close returns no event of the request runs any more, so nothing can land
-  // after the time-out message.
-  socket->Close();
-  {
-    std::lock_guard<std::mutex> lock(request_mutex_);
-    if (request_state_ != RequestState::Waiting) return request_state_;  // landed just now
-    current_request_ = nullptr;
-    request_state_ = RequestState::TimedOut;
-  }
-  Result = SplitAddress(address).host_name + " did not answer within " +
-           std::to_string(kReplyTimeout.count()) + " seconds";
-  return RequestState::TimedOut;
 }
 
 void Minifier::TakeReply(const sckMinify& from, std::string content) {

@@ -1,5 +1,5 @@
-// The HTTP client of one service request: it delivers the reply body, or the reason no
-// connection could be made, to the worker that sent it.
+// The HTTP client of one service request: it delivers the reply body, or the one-line reason
+// the exchange failed, to the worker that sent it.
 #pragma once
 
 #include <memory>

@@ -1,11 +1,13 @@
 // An HTTP/1.0 client for one request at a time. SendRequest returns at once; connecting,
 // writing and reading run on a background thread of the socket's own, which raises
-// PageReceived (or Error) there. Destroying the socket closes its connection, and once its
-// destructor has started no event of it runs any more.
+// PageReceived when the whole reply is in, or Error for every way the exchange can fail.
+// Destroying the socket closes its connection, and once its destructor has started no event
+// of it runs any more.
 //
 // A socket must be owned by a std::shared_ptr when SendRequest is called.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,6 +39,10 @@ class HTTPSocket : public TCPSocket {
   static const ClassInfo& StaticClass();
   const ClassInfo& Class() const override { return StaticClass(); }
 
+  // An exchange in which no byte has moved either way for this long (by the platform clock,
+  // clock.h) is given up with Error.
+  static constexpr std::chrono::seconds kIdleTimeout{120};
+
   // The form becomes the body, URL-encoded, with the type application/x-www-form-urlencoded;
   // a null form clears both.
   void SetFormData(const std::shared_ptr<Dictionary>& form);
@@ -53,14 +59,21 @@ class HTTPSocket : public TCPSocket {
   void Close();
 
  protected:
-  // Raised at most once per request, whatever the status, when the whole reply is in.
+  // Raised at most once per request, whatever the status, when the whole reply is in: the
+  // length it names has arrived, or it names none and the server has closed the connection
+  // in order after the head.
   virtual void Event_PageReceived(const std::string& url, int32_t httpStatus,
                                   const std::shared_ptr<InternetHeaders>& headers,
                                   const std::string& content) {
     (void)url, (void)httpStatus, (void)headers, (void)content;
   }
-  // Raised when no connection can be made, with the system's error number and a message
-  // naming the host and the cause ("Could not reach example.com: Connection refused").
+  // Raised instead, at most once per request and as soon as it is known, when the exchange
+  // fails: no connection can be made, the connection ends or breaks before the reply is
+  // whole, the reply is no proper HTTP reply, or nothing moves for kIdleTimeout. `code` is
+  // the system's error number (ECONNRESET, ETIMEDOUT...; EPROTO for a reply that breaks the
+  // protocol); `message` is one line naming the host, without its port, and what happened:
+  // "Could not reach example.com: Connection refused", "example.com: closed the connection
+  // after 11 of 100 bytes".
   virtual void Event_Error(int32_t code, const std::string& message) { (void)code, (void)message; }
 
  private:
