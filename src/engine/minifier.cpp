@@ -1,5 +1,6 @@
 #include "engine/minifier.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -14,16 +15,48 @@ namespace {
 
 constexpr int32_t kWaitStepMilliseconds = 10;
 
+// How much of a text the stripper goes through between two looks at whether the run has been
+// killed: a long result must not keep the window waiting for the run to end.
+constexpr size_t kBytesBetweenKillChecks = 1 << 20;
+
+// Counts the bytes gone through and lets a kill end the run every kBytesBetweenKillChecks.
+class KillCheck {
+ public:
+  void Passed(size_t bytes) {
+    since_last_ += bytes;
+    if (since_last_ < kBytesBetweenKillChecks) return;
+    since_last_ = 0;
+    Thread::YieldPoint();
+  }
+
+ private:
+  size_t since_last_ = 0;
+};
+
+// The first `pattern` in `text` at or after `from`, or npos; searched a stretch at a time.
+size_t Find(std::string_view text, std::string_view pattern, size_t from, KillCheck& check) {
+  while (from < text.size()) {
+    const size_t stretch_end = std::min(text.size(), from + kBytesBetweenKillChecks);
+    // A match may begin in this stretch and end just past it.
+    const std::string_view searched = text.substr(0, stretch_end + pattern.size() - 1);
+    const size_t found = searched.find(pattern, from);
+    if (found != std::string_view::npos) return found;
+    check.Passed(stretch_end - from);
+    from = stretch_end;
+  }
+  return std::string_view::npos;
+}
+
 // Moves `piece` down to `out` (at or before it, in the same buffer) without its CR and LF
 // bytes, and returns the end of what it wrote. With nothing put in their place, removing
 // every line ending (CR LF, a lone CR, a lone LF) is exactly dropping those bytes, and it may
 // as well happen piece by piece: neither comment delimiter contains one.
-char* MoveWithoutLineBreaks(std::string_view piece, char* out) {
+char* MoveWithoutLineBreaks(std::string_view piece, char* out, KillCheck& check) {
   while (!piece.empty()) {
-    const void* lf = std::memchr(piece.data(), '\n', piece.size());
-    const size_t line_end = lf != nullptr
-                                ? static_cast<size_t>(static_cast<const char*>(lf) - piece.data())
-                                : piece.size();
+    const size_t stretch = std::min(piece.size(), kBytesBetweenKillChecks);
+    const void* lf = std::memchr(piece.data(), '\n', stretch);
+    const size_t line_end =
+        lf != nullptr ? static_cast<size_t>(static_cast<const char*>(lf) - piece.data()) : stretch;
     std::string_view line = piece.substr(0, line_end);
     while (!line.empty()) {
       const void* cr = std::memchr(line.data(), '\r', line.size());
@@ -34,7 +67,9 @@ char* MoveWithoutLineBreaks(std::string_view piece, char* out) {
       out += part_end;
       line.remove_prefix(cr != nullptr ? part_end + 1 : part_end);
     }
-    piece.remove_prefix(lf != nullptr ? line_end + 1 : line_end);
+    const size_t passed = lf != nullptr ? line_end + 1 : line_end;
+    piece.remove_prefix(passed);
+    check.Passed(passed);
   }
   return out;
 }
@@ -50,16 +85,17 @@ void StripCommentsAndLineBreaks(std::string& text) {
   char* const front = text.data();
   char* out = front;  // never past `from`
   size_t from = 0;    // the first character not yet kept or removed
+  KillCheck check;
   while (true) {
-    const size_t opener = original.find("/*", from);
+    const size_t opener = Find(original, "/*", from, check);
     if (opener == std::string_view::npos) break;
-    const size_t closer = original.find("*/", opener + 1);
+    const size_t closer = Find(original, "*/", opener + 1, check);
     if (closer == std::string_view::npos) break;  // this opener and the rest stay
-    out = MoveWithoutLineBreaks(original.substr(from, opener - from), out);
+    out = MoveWithoutLineBreaks(original.substr(from, opener - from), out, check);
     from = closer + 2;
     Thread::YieldPoint();
   }
-  out = MoveWithoutLineBreaks(original.substr(from), out);
+  out = MoveWithoutLineBreaks(original.substr(from), out, check);
   text.resize(static_cast<size_t>(out - front));
 }
 
@@ -87,9 +123,10 @@ Minifier::~Minifier() { KillAndJoin(); }
 
 void Minifier::Event_Run() {
   // The run keeps the kind and text it started with, whatever the window writes meanwhile.
-  const std::string text = InputText.Get();
+  // The text is shared with InputText, not copied, and so is the form's value made of it.
+  const SharedText text = InputText.Share();
   const int32_t kind = MinifyType;
-  if (text.empty()) {
+  if (text->empty()) {
     // Nothing to send: the result is empty, not whatever an earlier run left behind.
     Result = std::string();
   } else if (kind == MinifyTypeJavaScript) {
@@ -105,6 +142,7 @@ void Minifier::Event_Run() {
     form->Value("input", text);
     Post(CSSServiceURL, form);
   }
+  Thread::YieldPoint();  // a run killed during its last step raises nothing
   std::shared_ptr<Minifier> self = std::static_pointer_cast<Minifier>(weak_from_this().lock());
   Complete.Raise(self);
 }
@@ -167,8 +205,9 @@ std::shared_ptr<Minifier> Minifier::SelfForSocket() {
 void Minifier::KillComments() {
   // The text is taken out of Result and put back stripped, so no lock is held across the
   // YieldPoints (a suspended run would keep the window's reader waiting) and a long reply is
-  // neither copied nor allocated again. Only the run writes Result at this point, and nobody
-  // reads it before Complete; a run killed in the middle leaves it empty.
+  // neither copied nor allocated again: it is moved out, stripped in place and moved back.
+  // Only the run writes Result at this point, and nobody reads it before Complete; a run
+  // killed in the middle leaves it empty.
   std::string text = Result.Take();
   StripCommentsAndLineBreaks(text);
   Result = std::move(text);

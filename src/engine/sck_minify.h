@@ -19,6 +19,6 @@ class sckMinify : public HTTPSocket {
 
   void Event_PageReceived(const std::string& url, int32_t httpStatus,
                           const std::shared_ptr<InternetHeaders>& headers,
-                          const std::string& content) override;
+                          std::string content) override;
   void Event_Error(int32_t code, const std::string& message) override;
 };

@@ -4,6 +4,7 @@
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -178,13 +179,26 @@ struct Sending {
   int error = 0;    // why the server stopped taking them, when it did
 };
 
-// Writes the whole request with one send, looping only when the kernel takes part of it. A
-// send that fails means the server has hung up; what it sent before is read next.
-Sending SendRequestBytes(int fd, std::string_view bytes, int wake_fd, IdleTimer& idle) {
+// Writes the head and then the body, without joining them, as fast as the connection takes
+// them. A send that fails means the server has hung up; what it sent before is read next.
+Sending SendRequestBytes(int fd, std::string_view head, std::string_view body, int wake_fd,
+                         IdleTimer& idle) {
   Sending result;
-  while (result.sent < bytes.size()) {
-    const ssize_t sent =
-        ::send(fd, bytes.data() + result.sent, bytes.size() - result.sent, MSG_NOSIGNAL);
+  const size_t total = head.size() + body.size();
+  while (result.sent < total) {
+    iovec pieces[2];
+    int count = 0;
+    if (result.sent < head.size()) {
+      pieces[count++] = {const_cast<char*>(head.data() + result.sent), head.size() - result.sent};
+      pieces[count++] = {const_cast<char*>(body.data()), body.size()};
+    } else {
+      const size_t into_body = result.sent - head.size();
+      pieces[count++] = {const_cast<char*>(body.data() + into_body), body.size() - into_body};
+    }
+    msghdr message{};
+    message.msg_iov = pieces;
+    message.msg_iovlen = static_cast<size_t>(count);
+    const ssize_t sent = ::sendmsg(fd, &message, MSG_NOSIGNAL);
     if (sent > 0) {
       result.sent += static_cast<size_t>(sent);
       idle.Moved();
@@ -327,7 +341,7 @@ struct HTTPSocket::Exchange {
   RequestTarget target;
   int64_t port = 0;
   InternetHeaders headers;
-  std::string body;
+  FormBody body;  // let go of once it has been sent
   std::string body_type;
   FileDescriptor wake_read;
   FileDescriptor wake_write;
@@ -370,7 +384,7 @@ HTTPSocket::~HTTPSocket() { StopExchange(); }
 
 void HTTPSocket::SetFormData(const std::shared_ptr<Dictionary>& form) {
   if (!form) {
-    body_.clear();
+    body_ = FormBody();
     body_type_.clear();
     return;
   }
@@ -404,7 +418,7 @@ void HTTPSocket::SendRequest(const std::string& method, const std::string& addre
   for (const auto& [name, value] : request_headers_.Lines()) {
     exchange->headers.AppendHeader(name, value);
   }
-  exchange->body = body_;
+  exchange->body = std::move(body_);
   exchange->body_type = body_type_;
   exchange_ = exchange;
 
@@ -510,13 +524,15 @@ void HTTPSocket::RunExchange(std::shared_ptr<Exchange> exchange) {
   } else {
     ex.headers.SetHeader("Content-length", std::to_string(ex.body.size()));
   }
-  const std::string request = ComposeRequest(ex.method, ex.target.path, ex.headers, ex.body);
+  const std::string head = ComposeRequestHead(ex.method, ex.target.path, ex.headers);
   IdleTimer idle;
-  const Sending sending = SendRequestBytes(connection.fd.Get(), request, wake_fd, idle);
+  const Sending sending =
+      SendRequestBytes(connection.fd.Get(), head, ex.body.View(), wake_fd, idle);
   if (sending.ending == Ending::Woken) return;
   ExchangeFailure failure;
   failure.request_sent = sending.sent;
-  failure.request_size = request.size();
+  failure.request_size = head.size() + ex.body.size();
+  ex.body = FormBody();  // sent, or the server will take no more of it
   ReplyParser parser;
   failure.reply = &parser;
   if (sending.ending == Ending::Done) {
@@ -540,6 +556,6 @@ void HTTPSocket::RunExchange(std::shared_ptr<Exchange> exchange) {
   auto headers = std::make_shared<InternetHeaders>();
   for (const auto& [name, value] : parser.Headers().Lines()) headers->AppendHeader(name, value);
   Deliver(ex, [&](HTTPSocket& socket) {
-    socket.Event_PageReceived(ex.url, parser.Status(), headers, parser.Content());
+    socket.Event_PageReceived(ex.url, parser.Status(), headers, parser.TakeContent());
   });
 }

@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "framework/dictionary.h"
+#include "framework/form_encoding.h"
 #include "framework/internet_headers.h"
 #include "framework/object.h"
 
@@ -46,7 +48,8 @@ class HTTPSocket : public TCPSocket {
   // The form becomes the body, URL-encoded, with the type application/x-www-form-urlencoded;
   // a null form clears both.
   void SetFormData(const std::shared_ptr<Dictionary>& form);
-  // Sends `method` to `address` in the background; returns at once.
+  // Sends `method` to `address` in the background; returns at once. The body goes with the
+  // request (it is moved, not copied), so the socket holds none afterwards.
   void SendRequest(const std::string& method, const std::string& address);
 
   int32_t Port() const { return port_; }
@@ -54,17 +57,17 @@ class HTTPSocket : public TCPSocket {
   int32_t ErrorCode() const;
   void SetRequestHeader(const std::string& name, const std::string& value);
   const InternetHeaders& RequestHeaders() const { return request_headers_; }
-  const std::string& RequestBody() const { return body_; }
+  std::string_view RequestBody() const { return body_.View(); }
   // Closes the connection; no event is raised for the request in flight.
   void Close();
 
  protected:
   // Raised at most once per request, whatever the status, when the whole reply is in: the
   // length it names has arrived, or it names none and the server has closed the connection
-  // in order after the head.
+  // in order after the head. The content is handed over, not copied.
   virtual void Event_PageReceived(const std::string& url, int32_t httpStatus,
                                   const std::shared_ptr<InternetHeaders>& headers,
-                                  const std::string& content) {
+                                  std::string content) {
     (void)url, (void)httpStatus, (void)headers, (void)content;
   }
   // Raised instead, at most once per request and as soon as it is known, when the exchange
@@ -90,11 +93,12 @@ class HTTPSocket : public TCPSocket {
   // resolves a name).
   void StopExchange();
 
-  // The fields below belong to the thread that calls the socket's methods (one at a time);
-  // the I/O thread works on its own copy in the Exchange.
+  // The fields below belong to the thread that calls the socket's methods (one at a time).
+  // SendRequest copies the headers into the Exchange and moves the body there; the I/O
+  // thread works on the Exchange only.
   int32_t port_ = 80;
   InternetHeaders request_headers_;
-  std::string body_;
+  FormBody body_;
   std::string body_type_;
   std::shared_ptr<Exchange> exchange_;  // the request in flight, shared with its I/O thread
   std::thread io_thread_;               // connects, writes and reads for exchange_

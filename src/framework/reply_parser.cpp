@@ -173,6 +173,11 @@ void ReplyParser::ParseHead(std::string_view head) {
   }
   body_length_ = first_length_ > 0 ? first_length_ : 0;
   named_zero_length_ = named_length && first_length_ == 0;
+  if (body_length_ > 0) {
+    // Room for the whole body at once, unless the length is past all reason.
+    constexpr int64_t kLongestReservation = int64_t{1} << 30;
+    content_.reserve(static_cast<size_t>(std::min(body_length_, kLongestReservation)));
+  }
 }
 
 void ReplyParser::TakeBody(std::string_view bytes) {

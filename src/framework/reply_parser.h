@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "framework/internet_headers.h"
 
@@ -52,6 +53,8 @@ class ReplyParser {
   const InternetHeaders& Headers() const { return headers_; }
   // The body bytes exactly as received (of a failed reply: those that came before it failed).
   const std::string& Content() const { return content_; }
+  // Moves the body out, leaving it empty.
+  std::string TakeContent() { return std::move(content_); }
   // The Content-Length when the reply names one above 0; 0 otherwise.
   int64_t BodyLength() const { return body_length_; }
   // How many body bytes are still missing before the page is complete; 0 unless the reply

@@ -378,8 +378,11 @@ TEST_F(MinifierRun, EveryExchangeEndsTheRunOnceWithTheReplyOrWhatWentWrong) {
     auto worker = NewWorker();
     worker->Result = "the previous result";
     Start(*worker, "a { }", MinifyTypeCSS);
-    // Only a stalled exchange needs the clock to move; every other ends the run with it
-    // standing.
+    // Only a stalled exchange needs the clock to move, once the server has sent what it
+    // sends; every other ends the run with the clock standing.
+    if (c.needs_idle_time_out) {
+      ASSERT_TRUE(server.WaitForSends(1, kDeadline)) << c.shows;
+    }
     const bool completed =
         c.needs_idle_time_out ? MoveClockUntil([this](std::chrono::milliseconds wait) {
           std::unique_lock<std::mutex> lock(log_.mutex);

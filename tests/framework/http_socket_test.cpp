@@ -81,7 +81,7 @@ class RecordingSocket : public HTTPSocket {
  protected:
   void Event_PageReceived(const std::string& url, int32_t httpStatus,
                           const std::shared_ptr<InternetHeaders>& headers,
-                          const std::string& content) override {
+                          std::string content) override {
     if (deliveries_->on_page) deliveries_->on_page();
     {
       std::lock_guard<std::mutex> lock(deliveries_->mutex);
@@ -169,6 +169,7 @@ TEST_F(HTTPSocketTest, AFormPostSendsExactlyTheseBytes) {
   ScriptedServer server(ScriptedServer::Reply(HttpReply(200, "ok")));
   socket->SetFormData(Form({{"js_code", "var a = b+1;"}, {"output_info", "compiled_code"}}));
   Exchange("POST", Local(server, "/compile"));
+  EXPECT_EQ(socket->RequestBody(), "") << "the body went with the request";
   const std::string body = "js%5Fcode=var+a+%3D+b%2B1%3B&output%5Finfo=compiled%5Fcode";
   ASSERT_EQ(server.Requests().size(), 1u);
   EXPECT_EQ(server.Requests()[0],
@@ -328,7 +329,11 @@ TEST_F(HTTPSocketTest, EveryExchangeEndsInOnePageOrOneErrorAtOnce) {
     auto one = std::make_shared<RecordingSocket>(deliveries_here);
     one->SetFormData(Form({{"input", "a { }"}}));
     one->SendRequest("POST", Local(server));
-    // Only a stalled exchange needs the clock to move; every other ends with it standing.
+    // Only a stalled exchange needs the clock to move, once the server has sent what it
+    // sends; every other ends with the clock standing.
+    if (c.needs_idle_time_out) {
+      ASSERT_TRUE(server.WaitForSends(1, kDeadline)) << c.shows;
+    }
     const bool ended = c.needs_idle_time_out ? MoveClockUntil([&](std::chrono::milliseconds wait) {
       std::unique_lock<std::mutex> lock(deliveries_here->mutex);
       return deliveries_here->changed.wait_for(lock, wait, [&] {

@@ -14,8 +14,8 @@ struct ExchangeCase {
   const char* shows;
   ScriptedServer::Script script;
   // The failure comes only once nothing has moved for the idle time-out, which the test
-  // brings about by moving the platform clock (MoveClockUntil). Every other case ends at
-  // once, with the clock standing still.
+  // brings about by moving the platform clock (MoveClockUntil) once the script has sent its
+  // reply. Every other case ends at once, with the clock standing still.
   bool needs_idle_time_out;
   bool fails;
   std::string content;  // what a good reply delivers

@@ -144,6 +144,7 @@ std::string ServerConnection::ReadHead() {
 }
 
 void ServerConnection::Send(std::string_view bytes) {
+  server_.CountSend();
   if (closed_) return;
   while (!bytes.empty()) {
     const ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
@@ -296,6 +297,19 @@ void ScriptedServer::Record(std::string request) {
     requests_.push_back(std::move(request));
   }
   changed_.notify_all();
+}
+
+void ScriptedServer::CountSend() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++sends_;
+  }
+  changed_.notify_all();
+}
+
+bool ScriptedServer::WaitForSends(size_t count, std::chrono::milliseconds timeout) const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] { return sends_ >= count; });
 }
 
 void ScriptedServer::Forget(int fd) {

@@ -72,6 +72,8 @@ class ScriptedServer {
   // Waits until `count` connections have been accepted; false after `timeout`.
   bool WaitForConnections(size_t count, std::chrono::milliseconds timeout) const;
   size_t ConnectionCount() const;
+  // Waits until the scripts have called Send `count` times in all; false after `timeout`.
+  bool WaitForSends(size_t count, std::chrono::milliseconds timeout) const;
   bool Stopping() const;
 
   // The usual script: read the request, send `reply`, close.
@@ -88,6 +90,7 @@ class ScriptedServer {
  private:
   friend class ServerConnection;
   void Record(std::string request);
+  void CountSend();
   void Forget(int fd);
   void AcceptLoop();
   void Serve(int fd);
@@ -107,6 +110,7 @@ class ScriptedServer {
   std::vector<std::thread> workers_;
   std::vector<int> open_fds_;
   size_t connections_ = 0;
+  size_t sends_ = 0;
   bool stopping_ = false;
   std::thread acceptor_;
 };
