@@ -210,16 +210,19 @@ int main(int argc, char** argv) {
 
   // A second Run during a run in flight, as Open does: kill, join and start again.
   double longest_rerun = 0;
+  std::printf("second Run after (ms) -> Run (ms):");
   for (int step = 1; step < 10; ++step) {
     worker->Run();
     std::this_thread::sleep_for(
         std::chrono::microseconds(static_cast<int64_t>(run_ms * step / 10.0 * 1000)));
     const auto rerun_started = Clock::now();
     worker->Run();
-    longest_rerun = std::max(longest_rerun, Milliseconds(Clock::now() - rerun_started));
+    const double waited = Milliseconds(Clock::now() - rerun_started);
+    std::printf(" %.0f->%.1f", run_ms * step / 10.0, waited);
+    longest_rerun = std::max(longest_rerun, waited);
     worker->KillAndJoin();
   }
-  std::printf("longest second Run during a run in flight: %.1f ms\n", longest_rerun);
+  std::printf("\nlongest second Run during a run in flight: %.1f ms\n", longest_rerun);
 
   ::kill(server, SIGTERM);
   ::waitpid(server, nullptr, 0);

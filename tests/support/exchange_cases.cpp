@@ -35,7 +35,7 @@ ScriptedServer::Script Trickled(std::string body) {
       testing_seams::AdvanceClock(HTTPSocket::kIdleTimeout / 3);
       connection.Send(std::string(1, byte));
     }
-    connection.WaitForPeerClose(std::chrono::seconds(10));
+    connection.Hold();
   };
 }
 
@@ -47,10 +47,8 @@ std::vector<ExchangeCase> ExchangeCases() {
   std::string tiny_header_lines = "HTTP/1.0 200 OK\r\n";
   while (tiny_header_lines.size() < 200 * 1024) tiny_header_lines += "X: y\r\n";
   return {
-      Good(
-          "the length reached while the server keeps the connection open",
-          ScriptedServer::ReplyThen(HttpReply(200, "hello") + "EXTRA", Then::WaitForTheClientClose),
-          "hello"),
+      Good("the length reached while the server keeps the connection open",
+           ScriptedServer::ReplyThen(HttpReply(200, "hello") + "EXTRA", Then::KeepOpen), "hello"),
       Good("no length, then an orderly close",
            ScriptedServer::ReplyThen(HttpReply(200, "until the close", false), Then::Close),
            "until the close"),
@@ -76,21 +74,21 @@ std::vector<ExchangeCase> ExchangeCases() {
               "sent an incomplete reply head, then closed the connection"),
       Failing("part of a head, then a reset", "HTTP/1.0 200 OK\r\nContent-Le", Then::Reset,
               ECONNRESET, "sent an incomplete reply head, then reset the connection"),
-      Failing("bytes that are no HTTP reply", "SSH-2.0-OpenSSH_9.2\r\n\r\n",
-              Then::WaitForTheClientClose, EPROTO, "sent a reply that is not HTTP"),
+      Failing("bytes that are no HTTP reply", "SSH-2.0-OpenSSH_9.2\r\n\r\n", Then::KeepOpen, EPROTO,
+              "sent a reply that is not HTTP"),
       Failing("a head line that never ends",
-              "HTTP/1.0 200 OK\r\nX: " + std::string(200 * 1024, 'a'), Then::WaitForTheClientClose,
-              EPROTO, "sent a reply head longer than 64 KiB"),
-      Failing("a head of endless tiny header lines", tiny_header_lines, Then::WaitForTheClientClose,
-              EPROTO, "sent a reply head longer than 64 KiB"),
+              "HTTP/1.0 200 OK\r\nX: " + std::string(200 * 1024, 'a'), Then::KeepOpen, EPROTO,
+              "sent a reply head longer than 64 KiB"),
+      Failing("a head of endless tiny header lines", tiny_header_lines, Then::KeepOpen, EPROTO,
+              "sent a reply head longer than 64 KiB"),
       Failing("two Content-Length headers that disagree",
               "HTTP/1.0 200 OK\r\nContent-Length: 5\r\nContent-Length: 50\r\n\r\nhello",
-              Then::WaitForTheClientClose, EPROTO,
+              Then::KeepOpen, EPROTO,
               "sent a reply whose length is ambiguous (Content-Length 5 and 50)"),
-      Failing("nothing comes back", "", Then::WaitForTheClientClose, ETIMEDOUT,
+      Failing("nothing comes back", "", Then::KeepOpen, ETIMEDOUT,
               "did not answer within 120 seconds", true),
-      Failing("a reply that stops moving", head100 + "var part=1;", Then::WaitForTheClientClose,
-              ETIMEDOUT, "the reply stalled for 120 seconds after 11 of 100 bytes", true),
+      Failing("a reply that stops moving", head100 + "var part=1;", Then::KeepOpen, ETIMEDOUT,
+              "the reply stalled for 120 seconds after 11 of 100 bytes", true),
   };
 }
 

@@ -361,8 +361,8 @@ ScriptedServer::Script ScriptedServer::ReplyThen(std::string reply, Then then) {
       case Then::Reset:
         connection.Reset();
         break;
-      case Then::WaitForTheClientClose:
-        connection.WaitForPeerClose(std::chrono::seconds(10));
+      case Then::KeepOpen:
+        connection.Hold();
         break;
     }
   };

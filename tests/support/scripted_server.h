@@ -80,9 +80,9 @@ class ScriptedServer {
   static Script Reply(std::string reply);
   // How a script ends the connection after its reply.
   enum class Then {
-    Close,                  // in order
-    Reset,                  // abortively
-    WaitForTheClientClose,  // not at all: the client has to (or 10 s pass)
+    Close,     // in order
+    Reset,     // abortively
+    KeepOpen,  // not at all: it stays open, nothing more read or sent, until the server stops
   };
   // Read the request, send `reply`, then end as `then` says.
   static Script ReplyThen(std::string reply, Then then);
