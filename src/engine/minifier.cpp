@@ -1,8 +1,7 @@
 #include "engine/minifier.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cstring>
-#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,25 +9,54 @@
 
 #include "engine/sck_minify.h"
 #include "engine/service_addresses.h"
-#include "framework/clock.h"
 #include "framework/dictionary.h"
-#include "framework/exceptions.h"
-#include "framework/http_request.h"
 
 namespace {
 
 constexpr int32_t kWaitStepMilliseconds = 10;
 
+// How much of a text the stripper goes through between two looks at whether the run has been
+// killed: a long result must not keep the window waiting for the run to end.
+constexpr size_t kBytesBetweenKillChecks = 1 << 20;
+
+// Counts the bytes gone through and lets a kill end the run every kBytesBetweenKillChecks.
+class KillCheck {
+ public:
+  void Passed(size_t bytes) {
+    since_last_ += bytes;
+    if (since_last_ < kBytesBetweenKillChecks) return;
+    since_last_ = 0;
+    Thread::YieldPoint();
+  }
+
+ private:
+  size_t since_last_ = 0;
+};
+
+// The first `pattern` in `text` at or after `from`, or npos; searched a stretch at a time.
+size_t Find(std::string_view text, std::string_view pattern, size_t from, KillCheck& check) {
+  while (from < text.size()) {
+    const size_t stretch_end = std::min(text.size(), from + kBytesBetweenKillChecks);
+    // A match may begin in this stretch and end just past it.
+    const std::string_view searched = text.substr(0, stretch_end + pattern.size() - 1);
+    const size_t found = searched.find(pattern, from);
+    if (found != std::string_view::npos) return found;
+    check.Passed(stretch_end - from);
+    from = stretch_end;
+  }
+  return std::string_view::npos;
+}
+
 // Moves `piece` down to `out` (at or before it, in the same buffer) without its CR and LF
 // bytes, and returns the end of what it wrote. With nothing put in their place, removing
 // every line ending (CR LF, a lone CR, a lone LF) is exactly dropping those bytes, and it may
 // as well happen piece by piece: neither comment delimiter contains one.
-char* MoveWithoutLineBreaks(std::string_view piece, char* out) {
+char* MoveWithoutLineBreaks(std::string_view piece, char* out, KillCheck& check) {
   while (!piece.empty()) {
-    const void* lf = std::memchr(piece.data(), '\n', piece.size());
-    const size_t line_end = lf != nullptr
-                                ? static_cast<size_t>(static_cast<const char*>(lf) - piece.data())
-                                : piece.size();
+    const size_t stretch = std::min(piece.size(), kBytesBetweenKillChecks);
+    const void* lf = std::memchr(piece.data(), '\n', stretch);
+    const size_t line_end =
+        lf != nullptr ? static_cast<size_t>(static_cast<const char*>(lf) - piece.data()) : stretch;
     std::string_view line = piece.substr(0, line_end);
     while (!line.empty()) {
       const void* cr = std::memchr(line.data(), '\r', line.size());
@@ -39,7 +67,9 @@ char* MoveWithoutLineBreaks(std::string_view piece, char* out) {
       out += part_end;
       line.remove_prefix(cr != nullptr ? part_end + 1 : part_end);
     }
-    piece.remove_prefix(lf != nullptr ? line_end + 1 : line_end);
+    const size_t passed = lf != nullptr ? line_end + 1 : line_end;
+    piece.remove_prefix(passed);
+    check.Passed(passed);
   }
   return out;
 }
@@ -55,16 +85,17 @@ void StripCommentsAndLineBreaks(std::string& text) {
   char* const front = text.data();
   char* out = front;  // never past `from`
   size_t from = 0;    // the first character not yet kept or removed
+  KillCheck check;
   while (true) {
-    const size_t opener = original.find("/*", from);
+    const size_t opener = Find(original, "/*", from, check);
     if (opener == std::string_view::npos) break;
-    const size_t closer = original.find("*/", opener + 1);
+    const size_t closer = Find(original, "*/", opener + 1, check);
     if (closer == std::string_view::npos) break;  // this opener and the rest stay
-    out = MoveWithoutLineBreaks(original.substr(from, opener - from), out);
+    out = MoveWithoutLineBreaks(original.substr(from, opener - from), out, check);
     from = closer + 2;
     Thread::YieldPoint();
   }
-  out = MoveWithoutLineBreaks(original.substr(from), out);
+  out = MoveWithoutLineBreaks(original.substr(from), out, check);
   text.resize(static_cast<size_t>(out - front));
 }
 
@@ -92,21 +123,26 @@ Minifier::~Minifier() { KillAndJoin(); }
 
 void Minifier::Event_Run() {
   // The run keeps the kind and text it started with, whatever the window writes meanwhile.
-  const std::string text = InputText.Get();
+  // The text is shared with InputText, not copied, and so is the form's value made of it.
+  const SharedText text = InputText.Share();
   const int32_t kind = MinifyType;
-  if (!text.empty() && kind == MinifyTypeJavaScript) {
+  if (text->empty()) {
+    // Nothing to send: the result is empty, not whatever an earlier run left behind.
+    Result = std::string();
+  } else if (kind == MinifyTypeJavaScript) {
     auto form = std::make_shared<Dictionary>();
     form->Value("js_code", text);
     form->Value("compilation_level", "ADVANCED_OPTIMIZATIONS");
     form->Value("output_format", "text");
     form->Value("output_info", "compiled_code");
-    // Only compiled code is stripped; a failure or time-out message is shown as it is.
+    // Only compiled code is stripped; a failure message is shown as it is.
     if (Post(JSServiceURL, form) == RequestState::Replied) KillComments();
-  } else if (!text.empty() && kind == MinifyTypeCSS) {
+  } else if (kind == MinifyTypeCSS) {
     auto form = std::make_shared<Dictionary>();
     form->Value("input", text);
     Post(CSSServiceURL, form);
   }
+  Thread::YieldPoint();  // a run killed during its last step raises nothing
   std::shared_ptr<Minifier> self = std::static_pointer_cast<Minifier>(weak_from_this().lock());
   Complete.Raise(self);
 }
@@ -122,8 +158,8 @@ Minifier::RequestState Minifier::Post(const char* address,
     current_request_ = socket.get();
     request_state_ = RequestState::Waiting;
   }
-  // However the run leaves (a reply, a time-out, a kill unwinding it), the request first
-  // stops being the run's, so that a late reply is dropped; then the socket is closed, which
+  // However the run leaves (a reply, a failure, a kill unwinding it), the request first
+  // stops being the run's, so that a late event is dropped; then the socket is closed, which
   // waits for an event in progress and lets no other start, before the run lets go of it.
   const ScopeExit endRequest([this, &socket] {
     {
@@ -132,41 +168,16 @@ Minifier::RequestState Minifier::Post(const char* address,
     }
     socket->Close();
   });
-  // Taken before sending, so that the wait's deadline never lies after a moment at which the
-  // request was already out.
-  const int64_t deadline =
-      Microseconds() + std::chrono::duration_cast<std::chrono::microseconds>(kReplyTimeout).count();
-  try {
-    socket->SendRequest("POST", address);
-  } catch (const RuntimeException& e) {
-    // The request could not even start; Result is the window's only way to show why.
-    Land(*socket, RequestState::Failed, e.Message());
-  } catch (const std::exception& e) {
-    Land(*socket, RequestState::Failed,
-         std::string("cannot send a request to \"") + address + "\": " + e.what());
-  }
-
+  // Every way the exchange can end, its failures and its idle time-out included, comes back
+  // through the socket's events.
+  socket->SendRequest("POST", address);
   while (true) {
     {
       std::lock_guard<std::mutex> lock(request_mutex_);
       if (request_state_ != RequestState::Waiting) return request_state_;
     }
-    if (Microseconds() >= deadline) break;
     Sleep(kWaitStepMilliseconds, false);
   }
-
-  // Give up: once Close returns no event of the request runs any more, so nothing can land
-  // after the time-out message.
-  socket->Close();
-  {
-    std::lock_guard<std::mutex> lock(request_mutex_);
-    if (request_state_ != RequestState::Waiting) return request_state_;  // landed just now
-    current_request_ = nullptr;
-    request_state_ = RequestState::TimedOut;
-  }
-  Result = SplitAddress(address).host_name + " did not answer within " +
-           std::to_string(kReplyTimeout.count()) + " seconds";
-  return RequestState::TimedOut;
 }
 
 void Minifier::TakeReply(const sckMinify& from, std::string content) {
@@ -194,8 +205,9 @@ std::shared_ptr<Minifier> Minifier::SelfForSocket() {
 void Minifier::KillComments() {
   // The text is taken out of Result and put back stripped, so no lock is held across the
   // YieldPoints (a suspended run would keep the window's reader waiting) and a long reply is
-  // neither copied nor allocated again. Only the run writes Result at this point, and nobody
-  // reads it before Complete; a run killed in the middle leaves it empty.
+  // neither copied nor allocated again: it is moved out, stripped in place and moved back.
+  // Only the run writes Result at this point, and nobody reads it before Complete; a run
+  // killed in the middle leaves it empty.
   std::string text = Result.Take();
   StripCommentsAndLineBreaks(text);
   Result = std::move(text);

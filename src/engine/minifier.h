@@ -4,7 +4,6 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -41,21 +40,18 @@ class Minifier : public Thread {
   // break.
   void KillComments();
 
-  // How long a run waits for a reply before it gives up.
-  static constexpr std::chrono::seconds kReplyTimeout{120};
-
   // The reply handlers of the request socket: each ends the wait of the run that sent
-  // `from`, and is ignored when that request is no longer the run's (superseded, timed out).
+  // `from`, and is ignored when that request is no longer the run's (superseded).
   void TakeReply(const sckMinify& from, std::string content);
   void TakeFailure(const sckMinify& from, std::string message);
 
  private:
   // Where the request of the current run stands. Every transition out of Waiting happens
-  // under request_mutex_: a reply or a failure from the current socket, or the time-out.
-  enum class RequestState { Waiting, Replied, Failed, TimedOut };
+  // under request_mutex_: a reply or a failure from the current socket.
+  enum class RequestState { Waiting, Replied, Failed };
 
   // Sends `form` to `address` through a fresh sckMinify and waits until the request leaves
-  // Waiting; Result then holds the reply body, the failure or the time-out message.
+  // Waiting; Result then holds the reply body or the failure message.
   RequestState Post(const char* address, const std::shared_ptr<class Dictionary>& form);
   // Ends the wait of the request sent through `from`, if that is still the run's request.
   void Land(const sckMinify& from, RequestState outcome, std::string text);

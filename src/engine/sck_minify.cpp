@@ -12,13 +12,13 @@ const ClassInfo& sckMinify::StaticClass() {
 
 void sckMinify::Event_PageReceived(const std::string& url, int32_t httpStatus,
                                    const std::shared_ptr<InternetHeaders>& headers,
-                                   const std::string& content) {
+                                   std::string content) {
   (void)httpStatus, (void)headers;
   if (!ThreadParent) {
     throw NilObjectException("sckMinify.ThreadParent is nil: the reply from " + url +
                              " has no worker to go to");
   }
-  ThreadParent->TakeReply(*this, content);
+  ThreadParent->TakeReply(*this, std::move(content));
 }
 
 void sckMinify::Event_Error(int32_t code, const std::string& message) {

@@ -1,5 +1,5 @@
-// The HTTP client of one service request: it delivers the reply body, or the reason no
-// connection could be made, to the worker that sent it.
+// The HTTP client of one service request: it delivers the reply body, or the one-line reason
+// the exchange failed, to the worker that sent it.
 #pragma once
 
 #include <memory>
@@ -19,6 +19,6 @@ class sckMinify : public HTTPSocket {
 
   void Event_PageReceived(const std::string& url, int32_t httpStatus,
                           const std::shared_ptr<InternetHeaders>& headers,
-                          const std::string& content) override;
+                          std::string content) override;
   void Event_Error(int32_t code, const std::string& message) override;
 };

@@ -29,21 +29,20 @@ RequestTarget SplitAddress(std::string_view address) {
   return target;
 }
 
-std::string ComposeRequest(std::string_view method, std::string_view path,
-                           const InternetHeaders& headers, std::string_view body) {
-  size_t size = method.size() + path.size() + 16 + body.size();
+std::string ComposeRequestHead(std::string_view method, std::string_view path,
+                               const InternetHeaders& headers) {
+  size_t size = method.size() + path.size() + 16;
   for (const auto& [name, value] : headers.Lines()) size += name.size() + value.size() + 4;
 
-  std::string request;
-  request.reserve(size);
-  request.append(method).append(" ").append(path).append(" HTTP/1.0\r\n");
+  std::string head;
+  head.reserve(size);
+  head.append(method).append(" ").append(path).append(" HTTP/1.0\r\n");
   bool first = true;
   for (const auto& [name, value] : headers.Lines()) {
-    if (!first) request.append("\r\n");
+    if (!first) head.append("\r\n");
     first = false;
-    request.append(name).append(": ").append(value);
+    head.append(name).append(": ").append(value);
   }
-  request.append("\r\n\r\n");
-  request.append(body);
-  return request;
+  head.append("\r\n\r\n");
+  return head;
 }

@@ -26,6 +26,6 @@ int64_t LeadingDecimal(std::string_view text);
 RequestTarget SplitAddress(std::string_view address);
 
 // The request line "METHOD PATH HTTP/1.0", CR LF, the header lines ("Name: value") joined by
-// CR LF, then CR LF CR LF and the body, byte for byte.
-std::string ComposeRequest(std::string_view method, std::string_view path,
-                           const InternetHeaders& headers, std::string_view body);
+// CR LF, then CR LF CR LF: all of the request before its body, which follows byte for byte.
+std::string ComposeRequestHead(std::string_view method, std::string_view path,
+                               const InternetHeaders& headers);

@@ -4,15 +4,19 @@
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 #include <utility>
 #include <vector>
 
+#include "framework/clock.h"
 #include "framework/exceptions.h"
 #include "framework/file_descriptor.h"
 #include "framework/form_encoding.h"
@@ -24,17 +28,41 @@
 namespace {
 
 constexpr size_t kReadChunk = 64 * 1024;
+// The platform clock can be moved forward (testing.h), so a wait never sleeps through a
+// deadline on the wall clock: it looks at the platform clock again at least this often.
+constexpr int kClockRecheckMilliseconds = 100;
 
-enum class Wait { Ready, Woken };
+// When a byte of the exchange last moved, either way, by the platform clock.
+class IdleTimer {
+ public:
+  IdleTimer() { Moved(); }
+  void Moved() { last_moved_us_ = Microseconds(); }
+  // What is left of the idle time-out; 0 or less once it has passed.
+  int64_t MillisecondsLeft() const {
+    const int64_t limit_us =
+        std::chrono::duration_cast<std::chrono::microseconds>(HTTPSocket::kIdleTimeout).count();
+    return (last_moved_us_ + limit_us - Microseconds() + 999) / 1000;
+  }
 
-// Blocks until `fd` is ready for `events` or the wake-up pipe has a byte.
-Wait WaitFor(int fd, short events, int wake_fd) {
+ private:
+  int64_t last_moved_us_ = 0;
+};
+
+enum class Wait { Ready, Woken, Idle };
+
+// Blocks until `fd` is ready for `events` or the wake-up pipe has a byte; Idle when neither
+// happens before the idle time-out. A descriptor that is ready counts as movement, however
+// late it is seen, so a slow reader of ours never turns into the server's time-out.
+Wait WaitFor(int fd, short events, int wake_fd, const IdleTimer& idle) {
   while (true) {
+    const int64_t left = idle.MillisecondsLeft();
     pollfd fds[2] = {{wake_fd, POLLIN, 0}, {fd, events, 0}};
-    const int ready = ::poll(fds, 2, -1);
+    const int ready =
+        ::poll(fds, 2, static_cast<int>(std::clamp<int64_t>(left, 0, kClockRecheckMilliseconds)));
     if (ready < 0 && errno == EINTR) continue;
     if (fds[0].revents != 0) return Wait::Woken;
-    return Wait::Ready;
+    if (ready > 0) return Wait::Ready;
+    if (left <= 0) return Wait::Idle;
   }
 }
 
@@ -104,7 +132,8 @@ struct Connection {
   bool woken = false;
 };
 
-// Connects to the first address that answers; the OS's own connect time-out applies.
+// Connects to the first address that answers. An address that gives no answer for the idle
+// time-out fails with ETIMEDOUT.
 Connection Connect(const addrinfo* addresses, int wake_fd) {
   Connection result;
   for (const addrinfo* at = addresses; at != nullptr; at = at->ai_next) {
@@ -119,9 +148,14 @@ Connection Connect(const addrinfo* addresses, int wake_fd) {
         result.error = errno;
         continue;
       }
-      if (WaitFor(fd.Get(), POLLOUT, wake_fd) == Wait::Woken) {
+      const Wait wait = WaitFor(fd.Get(), POLLOUT, wake_fd, IdleTimer());
+      if (wait == Wait::Woken) {
         result.woken = true;
         return result;
+      }
+      if (wait == Wait::Idle) {
+        result.error = ETIMEDOUT;
+        continue;
       }
       int error = 0;
       socklen_t length = sizeof error;
@@ -137,32 +171,64 @@ Connection Connect(const addrinfo* addresses, int wake_fd) {
   return result;
 }
 
-enum class Written { All, Failed, Woken };
+enum class Ending { Done, Woken, Idle };
 
-// Writes the whole request with one send, looping only when the kernel takes part of it.
-Written WriteAll(int fd, std::string_view bytes, int wake_fd) {
-  while (!bytes.empty()) {
-    const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+struct Sending {
+  Ending ending = Ending::Done;
+  size_t sent = 0;  // bytes of the request that went out
+  int error = 0;    // why the server stopped taking them, when it did
+};
+
+// Writes the head and then the body, without joining them, as fast as the connection takes
+// them. A send that fails means the server has hung up; what it sent before is read next.
+Sending SendRequestBytes(int fd, std::string_view head, std::string_view body, int wake_fd,
+                         IdleTimer& idle) {
+  Sending result;
+  const size_t total = head.size() + body.size();
+  while (result.sent < total) {
+    iovec pieces[2];
+    int count = 0;
+    if (result.sent < head.size()) {
+      pieces[count++] = {const_cast<char*>(head.data() + result.sent), head.size() - result.sent};
+      pieces[count++] = {const_cast<char*>(body.data()), body.size()};
+    } else {
+      const size_t into_body = result.sent - head.size();
+      pieces[count++] = {const_cast<char*>(body.data() + into_body), body.size() - into_body};
+    }
+    msghdr message{};
+    message.msg_iov = pieces;
+    message.msg_iovlen = static_cast<size_t>(count);
+    const ssize_t sent = ::sendmsg(fd, &message, MSG_NOSIGNAL);
     if (sent > 0) {
-      bytes.remove_prefix(static_cast<size_t>(sent));
+      result.sent += static_cast<size_t>(sent);
+      idle.Moved();
       continue;
     }
     if (sent < 0 && errno == EINTR) continue;
     if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (WaitFor(fd, POLLOUT, wake_fd) == Wait::Woken) return Written::Woken;
+      const Wait wait = WaitFor(fd, POLLOUT, wake_fd, idle);
+      if (wait == Wait::Woken) result.ending = Ending::Woken;
+      if (wait == Wait::Idle) result.ending = Ending::Idle;
+      if (wait != Wait::Ready) return result;
       continue;
     }
-    return Written::Failed;
+    result.error = sent < 0 ? errno : EPIPE;
+    return result;
   }
-  return Written::All;
+  return result;
 }
 
-// Feeds the parser until the page is complete or cut off; false when woken first. Once the
-// body length is known, no byte past it is taken from the connection.
-bool ReadReply(int fd, ReplyParser& parser, int wake_fd) {
+// Feeds the parser until the reply is complete or has failed. Once the body length is known,
+// no byte past it is taken from the connection. `lost_error` is set to the error that ended
+// the connection, 0 for an orderly close; `send_error`, why the request could not be sent
+// whole, counts as the connection's end when the server then closes.
+Ending ReadReply(int fd, ReplyParser& parser, int wake_fd, IdleTimer& idle, int send_error,
+                 int& lost_error) {
   std::vector<char> buffer(kReadChunk);
   while (true) {
-    if (WaitFor(fd, POLLIN, wake_fd) == Wait::Woken) return false;
+    const Wait wait = WaitFor(fd, POLLIN, wake_fd, idle);
+    if (wait == Wait::Woken) return Ending::Woken;
+    if (wait == Wait::Idle) return Ending::Idle;
     size_t wanted = buffer.size();
     const int64_t missing = parser.BodyBytesMissing();
     if (missing > 0 && static_cast<uint64_t>(missing) < wanted)
@@ -170,15 +236,99 @@ bool ReadReply(int fd, ReplyParser& parser, int wake_fd) {
     const ssize_t got = ::recv(fd, buffer.data(), wanted, 0);
     ReplyParser::State state;
     if (got > 0) {
+      idle.Moved();
       state = parser.Feed(std::string_view(buffer.data(), static_cast<size_t>(got)));
     } else if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
       continue;
+    } else if (got == 0 && send_error == 0) {
+      state = parser.ConnectionClosed();
     } else {
-      state = parser.ConnectionClosed();  // closed by the server (0) or lost (an error)
+      lost_error = got < 0 ? errno : send_error;
+      state = parser.ConnectionLost();
     }
-    if (state == ReplyParser::State::Complete || state == ReplyParser::State::CutOff) return true;
+    if (state == ReplyParser::State::Complete || state == ReplyParser::State::Failed) {
+      return Ending::Done;
+    }
   }
 }
+
+// How far a reply had come, in words: "11 of 100 bytes", "5 bytes of the reply".
+std::string ReplyProgress(const ReplyParser& parser) {
+  if (!parser.HeadParsed()) return std::to_string(parser.BytesTaken()) + " bytes of the reply head";
+  const std::string got = std::to_string(parser.Content().size());
+  if (parser.BodyLength() > 0) return got + " of " + std::to_string(parser.BodyLength()) + " bytes";
+  return got + " bytes of the reply";
+}
+
+// Why an exchange failed: the facts its one-line message is made of. The wording of every
+// failure is here, so that each message has the same shape.
+struct ExchangeFailure {
+  enum class Kind {
+    Unreachable,  // no connection: `cause` is the system's reason
+    Reply,        // the reply failed: the parser's fault, and how the connection ended
+    Idle,         // nothing moved either way for the idle time-out
+  };
+  Kind kind = Kind::Unreachable;
+  int32_t code = 0;
+  std::string cause;
+  const ReplyParser* reply = nullptr;  // Reply and Idle: the reply so far (none before sending)
+  int lost_error = 0;                  // Reply: 0 when the server closed the connection in order
+  size_t request_sent = 0;             // Idle: how much of the request went out
+  size_t request_size = 0;
+
+  std::string Describe(const std::string& host) const {
+    switch (kind) {
+      case Kind::Unreachable:
+        return "Could not reach " + host + ": " + cause;
+      case Kind::Reply:
+        return host + ": " + DescribeReply();
+      case Kind::Idle:
+        return host + ": " + DescribeIdle();
+    }
+    return host + ": failed";
+  }
+
+ private:
+  std::string DescribeReply() const {
+    const std::string ended =
+        lost_error == 0 ? "closed the connection"
+        : lost_error == ECONNRESET
+            ? "reset the connection"
+            : "lost the connection (" + std::string(std::strerror(lost_error)) + ")";
+    switch (reply->FailureReason()) {
+      case ReplyParser::Fault::NoAnswer:
+        return ended + " without answering";
+      case ReplyParser::Fault::HeadCutOff:
+        return "sent an incomplete reply head, then " + ended;
+      case ReplyParser::Fault::NotHTTP:
+        return "sent a reply that is not HTTP";
+      case ReplyParser::Fault::HeadTooLong:
+        return "sent a reply head longer than " +
+               std::to_string(ReplyParser::kMaxHeadBytes / 1024) + " KiB";
+      case ReplyParser::Fault::AmbiguousLength:
+        return "sent a reply whose length is ambiguous (Content-Length " +
+               std::to_string(reply->FirstLength()) + " and " +
+               std::to_string(reply->OtherLength()) + ")";
+      case ReplyParser::Fault::BodyCutOff:
+        return ended + " after " + ReplyProgress(*reply);
+      case ReplyParser::Fault::None:
+        break;
+    }
+    return ended;
+  }
+
+  std::string DescribeIdle() const {
+    const std::string seconds = std::to_string(HTTPSocket::kIdleTimeout.count()) + " seconds";
+    if (reply == nullptr || reply->BytesTaken() == 0) {
+      if (request_sent < request_size) {
+        return "stopped taking the request after " + std::to_string(request_sent) + " of " +
+               std::to_string(request_size) + " bytes and did not answer within " + seconds;
+      }
+      return "did not answer within " + seconds;
+    }
+    return "the reply stalled for " + seconds + " after " + ReplyProgress(*reply);
+  }
+};
 
 }  // namespace
 
@@ -191,7 +341,7 @@ struct HTTPSocket::Exchange {
   RequestTarget target;
   int64_t port = 0;
   InternetHeaders headers;
-  std::string body;
+  FormBody body;  // let go of once it has been sent
   std::string body_type;
   FileDescriptor wake_read;
   FileDescriptor wake_write;
@@ -201,7 +351,8 @@ struct HTTPSocket::Exchange {
   std::atomic<bool> cancelled{false};
   // Written by the I/O thread around a name lookup; read by StopExchange.
   std::atomic<bool> resolving{false};
-  // Written by the I/O thread when no connection can be made; read by ErrorCode().
+  // Written when the exchange fails (by the I/O thread, or by SendRequest before it starts
+  // one); read by ErrorCode().
   std::atomic<int32_t> error_code{0};
   // Held by the I/O thread while it checks `cancelled` and raises an event, and by
   // StopExchange while it sets `cancelled`, so that no event starts after a cancel.
@@ -233,7 +384,7 @@ HTTPSocket::~HTTPSocket() { StopExchange(); }
 
 void HTTPSocket::SetFormData(const std::shared_ptr<Dictionary>& form) {
   if (!form) {
-    body_.clear();
+    body_ = FormBody();
     body_type_.clear();
     return;
   }
@@ -267,19 +418,31 @@ void HTTPSocket::SendRequest(const std::string& method, const std::string& addre
   for (const auto& [name, value] : request_headers_.Lines()) {
     exchange->headers.AppendHeader(name, value);
   }
-  exchange->body = body_;
+  exchange->body = std::move(body_);
   exchange->body_type = body_type_;
-  int pipe_fds[2];
-  if (::pipe2(pipe_fds, O_CLOEXEC | O_NONBLOCK) != 0) {
-    const int error = errno;
-    throw IOException("cannot send a request to \"" + address + "\": " + std::strerror(error),
-                      error);
-  }
-  exchange->wake_read.Reset(pipe_fds[0]);
-  exchange->wake_write.Reset(pipe_fds[1]);
-
   exchange_ = exchange;
-  io_thread_ = std::thread(&HTTPSocket::RunExchange, std::move(exchange));
+
+  // Without its wake-up pipe or its thread the request cannot even start; that ends it like
+  // any other failure, only at once, here.
+  int error = 0;
+  int pipe_fds[2];
+  if (::pipe2(pipe_fds, O_CLOEXEC | O_NONBLOCK) == 0) {
+    exchange->wake_read.Reset(pipe_fds[0]);
+    exchange->wake_write.Reset(pipe_fds[1]);
+    try {
+      io_thread_ = std::thread(&HTTPSocket::RunExchange, std::move(exchange));
+      return;
+    } catch (const std::system_error& e) {
+      error = e.code().value();
+    }
+  } else {
+    error = errno;
+  }
+  ExchangeFailure failure;
+  failure.code = error;
+  failure.cause = std::strerror(error);
+  exchange_->error_code = error;
+  Event_Error(error, failure.Describe(exchange_->target.host_name));
 }
 
 void HTTPSocket::StopExchange() {
@@ -320,27 +483,33 @@ void HTTPSocket::Deliver(Exchange& exchange, const Raise& raise) {
 void HTTPSocket::RunExchange(std::shared_ptr<Exchange> exchange) {
   Exchange& ex = *exchange;
   const int wake_fd = ex.wake_read.Get();
-  auto fail = [&ex](int32_t code, const std::string& cause) {
-    ex.error_code = code;
-    const std::string message = "Could not reach " + ex.target.host_part + ": " + cause;
-    Deliver(ex, [&](HTTPSocket& socket) { socket.Event_Error(code, message); });
+  auto fail = [&ex](const ExchangeFailure& failure) {
+    ex.error_code = failure.code;
+    const std::string message = failure.Describe(ex.target.host_name);
+    Deliver(ex, [&](HTTPSocket& socket) { socket.Event_Error(failure.code, message); });
+  };
+  auto unreachable = [&fail](int32_t code, std::string cause) {
+    ExchangeFailure failure;
+    failure.code = code;
+    failure.cause = std::move(cause);
+    fail(failure);
   };
 
   if (ex.port < 1 || ex.port > 65535) {
-    fail(EINVAL, "port " + std::to_string(ex.port) + " is out of range");
+    unreachable(EINVAL, "port " + std::to_string(ex.port) + " is out of range");
     return;
   }
   const Resolution resolution =
       Resolve(ex.target.host_name, static_cast<uint16_t>(ex.port), ex.resolving, ex.cancelled);
   if (resolution.cancelled || ex.cancelled) return;
   if (!resolution.addresses) {
-    fail(resolution.code, resolution.cause);
+    unreachable(resolution.code, resolution.cause);
     return;
   }
   Connection connection = Connect(resolution.addresses.get(), wake_fd);
   if (connection.woken || ex.cancelled) return;
   if (!connection.fd.IsOpen()) {
-    fail(connection.error, std::strerror(connection.error));
+    unreachable(connection.error, std::strerror(connection.error));
     return;
   }
 
@@ -355,18 +524,38 @@ void HTTPSocket::RunExchange(std::shared_ptr<Exchange> exchange) {
   } else {
     ex.headers.SetHeader("Content-length", std::to_string(ex.body.size()));
   }
-  const std::string request = ComposeRequest(ex.method, ex.target.path, ex.headers, ex.body);
-  // A failed write means the server has hung up; reading then shows what it sent before.
-  if (WriteAll(connection.fd.Get(), request, wake_fd) == Written::Woken) return;
-
+  const std::string head = ComposeRequestHead(ex.method, ex.target.path, ex.headers);
+  IdleTimer idle;
+  const Sending sending =
+      SendRequestBytes(connection.fd.Get(), head, ex.body.View(), wake_fd, idle);
+  if (sending.ending == Ending::Woken) return;
+  ExchangeFailure failure;
+  failure.request_sent = sending.sent;
+  failure.request_size = head.size() + ex.body.size();
+  ex.body = FormBody();  // sent, or the server will take no more of it
   ReplyParser parser;
-  if (!ReadReply(connection.fd.Get(), parser, wake_fd)) return;
+  failure.reply = &parser;
+  if (sending.ending == Ending::Done) {
+    const Ending reading =
+        ReadReply(connection.fd.Get(), parser, wake_fd, idle, sending.error, failure.lost_error);
+    if (reading == Ending::Woken) return;
+    failure.kind =
+        reading == Ending::Idle ? ExchangeFailure::Kind::Idle : ExchangeFailure::Kind::Reply;
+  } else {
+    failure.kind = ExchangeFailure::Kind::Idle;
+  }
   connection.fd.Reset();  // the client closes first, then delivers
-  if (parser.CurrentState() != ReplyParser::State::Complete) return;
 
+  if (parser.CurrentState() != ReplyParser::State::Complete) {
+    failure.code = failure.kind == ExchangeFailure::Kind::Idle ? ETIMEDOUT
+                   : failure.lost_error != 0                   ? failure.lost_error
+                                                               : EPROTO;
+    fail(failure);
+    return;
+  }
   auto headers = std::make_shared<InternetHeaders>();
   for (const auto& [name, value] : parser.Headers().Lines()) headers->AppendHeader(name, value);
   Deliver(ex, [&](HTTPSocket& socket) {
-    socket.Event_PageReceived(ex.url, parser.Status(), headers, parser.Content());
+    socket.Event_PageReceived(ex.url, parser.Status(), headers, parser.TakeContent());
   });
 }

@@ -8,6 +8,9 @@
 
 #include "framework/object.h"
 
+// Whether two header names are the same, matched without regard to case.
+bool SameHeaderName(std::string_view a, std::string_view b);
+
 class InternetHeaders : public Object {
  public:
   static const ClassInfo& StaticClass();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/http_request.h"
+#include "framework/internet_headers.h"
 
 namespace {
 
@@ -66,45 +67,38 @@ std::string_view SecondField(std::string_view line) {
 
 ReplyParser::State ReplyParser::Feed(std::string_view bytes) {
   if (bytes.empty()) return state_;
-  received_any_ = true;
   switch (state_) {
-    case State::Head: {
-      const size_t searched =
-          head_.size() >= kLongestHeadEnding - 1 ? head_.size() - (kLongestHeadEnding - 1) : 0;
-      head_.append(bytes);
-      HeadEnd end;
-      if (!FindHeadEnd(head_, searched, end)) return state_;
-      ParseHead(std::string_view(head_).substr(0, end.head_size));
-      state_ = State::Body;
-      const std::string rest = head_.substr(end.body_start);
-      head_.clear();
-      head_.shrink_to_fit();
-      TakeBody(rest);
+    case State::Head:
+      TakeHead(bytes);
       return state_;
-    }
     case State::Body:
       TakeBody(bytes);
       return state_;
     case State::Complete:
-    case State::CutOff:
+    case State::Failed:
       return state_;
   }
   return state_;
 }
 
-ReplyParser::State ReplyParser::ConnectionClosed() {
+ReplyParser::State ReplyParser::ConnectionClosed() { return ConnectionEnded(true); }
+
+ReplyParser::State ReplyParser::ConnectionLost() { return ConnectionEnded(false); }
+
+ReplyParser::State ReplyParser::ConnectionEnded(bool in_order) {
   switch (state_) {
     case State::Head:
-      // Nothing at all is an empty page (status 0, no headers, no body); part of a head is
-      // not a page.
-      state_ = received_any_ ? State::CutOff : State::Complete;
-      return state_;
-    case State::Body:
-      // Without a length this is the end of the body; with one, the bytes that made it.
+      return Fail(bytes_taken_ == 0 ? Fault::NoAnswer : Fault::HeadCutOff);
+    case State::Body: {
+      // An orderly close ends a body without a length. A reset loses nothing only of a reply
+      // that said it has no body and sent none.
+      const bool whole = in_order ? body_length_ == 0 : named_zero_length_ && content_.empty();
+      if (!whole) return Fail(Fault::BodyCutOff);
       state_ = State::Complete;
       return state_;
+    }
     case State::Complete:
-    case State::CutOff:
+    case State::Failed:
       return state_;
   }
   return state_;
@@ -115,27 +109,85 @@ int64_t ReplyParser::BodyBytesMissing() const {
   return body_length_ - static_cast<int64_t>(content_.size());
 }
 
+ReplyParser::State ReplyParser::Fail(Fault fault) {
+  state_ = State::Failed;
+  fault_ = fault;
+  return state_;
+}
+
+void ReplyParser::TakeHead(std::string_view bytes) {
+  // Never more than the longest head is held; bytes past it can only be more head (the
+  // reply fails) or the body (taken below).
+  const std::string_view taken = bytes.substr(0, kMaxHeadBytes - head_.size());
+  const size_t searched =
+      head_.size() >= kLongestHeadEnding - 1 ? head_.size() - (kLongestHeadEnding - 1) : 0;
+  head_.append(taken);
+  bytes_taken_ += static_cast<int64_t>(taken.size());
+  constexpr std::string_view kVersionPrefix = "HTTP/";
+  const size_t compared = std::min(head_.size(), kVersionPrefix.size());
+  if (std::string_view(head_).substr(0, compared) != kVersionPrefix.substr(0, compared)) {
+    Fail(Fault::NotHTTP);
+    return;
+  }
+  HeadEnd end;
+  if (!FindHeadEnd(head_, searched, end)) {
+    if (head_.size() >= kMaxHeadBytes) Fail(Fault::HeadTooLong);
+    return;
+  }
+  ParseHead(std::string_view(head_).substr(0, end.head_size));
+  if (state_ == State::Failed) return;
+  head_parsed_ = true;
+  state_ = State::Body;
+  // The bytes after the empty line, in this chunk and in what was held, are the body's.
+  const std::string held_body = head_.substr(end.body_start);
+  head_.clear();
+  head_.shrink_to_fit();
+  bytes_taken_ -= static_cast<int64_t>(held_body.size());
+  TakeBody(held_body);
+  if (state_ == State::Body) TakeBody(bytes.substr(taken.size()));
+}
+
 void ReplyParser::ParseHead(std::string_view head) {
   const std::vector<std::string_view> lines = SplitLines(head);
   status_ =
       static_cast<int32_t>(std::min<int64_t>(LeadingDecimal(SecondField(lines[0])), INT32_MAX));
+  bool named_length = false;
   for (size_t i = 1; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
     const size_t colon = line.find(':');
     if (colon == std::string_view::npos) continue;
-    headers_.AppendHeader(std::string(Trim(line.substr(0, colon))),
-                          std::string(Trim(line.substr(colon + 1))));
+    std::string name(Trim(line.substr(0, colon)));
+    std::string value(Trim(line.substr(colon + 1)));
+    if (SameHeaderName(name, "Content-Length")) {
+      const int64_t length = LeadingDecimal(value);
+      if (!named_length) {
+        named_length = true;
+        first_length_ = length;
+      } else if (length != first_length_) {
+        other_length_ = length;
+        Fail(Fault::AmbiguousLength);
+        return;
+      }
+    }
+    headers_.AppendHeader(std::move(name), std::move(value));
   }
-  const int64_t length = LeadingDecimal(Trim(headers_.Value("Content-Length")));
-  body_length_ = length > 0 ? length : 0;
+  body_length_ = first_length_ > 0 ? first_length_ : 0;
+  named_zero_length_ = named_length && first_length_ == 0;
+  if (body_length_ > 0) {
+    // Room for the whole body at once, unless the length is past all reason.
+    constexpr int64_t kLongestReservation = int64_t{1} << 30;
+    content_.reserve(static_cast<size_t>(std::min(body_length_, kLongestReservation)));
+  }
 }
 
 void ReplyParser::TakeBody(std::string_view bytes) {
   if (body_length_ > 0) {
     const size_t missing = static_cast<size_t>(BodyBytesMissing());
-    content_.append(bytes.substr(0, std::min(missing, bytes.size())));
-    if (static_cast<int64_t>(content_.size()) >= body_length_) state_ = State::Complete;
-    return;
+    bytes = bytes.substr(0, std::min(missing, bytes.size()));
   }
   content_.append(bytes);
+  bytes_taken_ += static_cast<int64_t>(bytes.size());
+  if (body_length_ > 0 && static_cast<int64_t>(content_.size()) >= body_length_) {
+    state_ = State::Complete;
+  }
 }

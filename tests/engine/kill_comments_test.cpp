@@ -2,6 +2,8 @@
 // once from left to right, then every CR and LF.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -52,6 +54,63 @@ TEST(KillComments, LeavesInputTextAlone) {
   m.KillComments();
   EXPECT_EQ(m.InputText.Get(), "a/*x*/\nb");
   EXPECT_EQ(m.Result.Get(), "cd");
+}
+
+// The rules, read the plainest way: each opener, the first closer at or after it, the text
+// between cuts kept, then every CR and LF dropped.
+std::string StripByTheRules(const std::string& text) {
+  std::string kept;
+  size_t from = 0;
+  while (true) {
+    const size_t opener = text.find("/*", from);
+    if (opener == std::string::npos) break;
+    const size_t closer = text.find("*/", opener + 1);
+    if (closer == std::string::npos) break;
+    kept += text.substr(from, opener - from);
+    from = closer + 2;
+  }
+  kept += text.substr(from);
+  std::string out;
+  for (char c : kept) {
+    if (c != '\r' && c != '\n') out += c;
+  }
+  return out;
+}
+
+TEST(KillComments, LongTextsFollowTheRulesAcrossEveryStretch) {
+  // Several megabytes, so that comments, line breaks and delimiters fall on both sides of
+  // the points at which the stripper stops to look for a kill; comments sparse and dense.
+  std::mt19937 random(4242);
+  for (const int plain_weight : {40, 4000, 400000}) {
+    std::discrete_distribution<int> pick({static_cast<double>(plain_weight), 3, 3, 2, 2});
+    const char kinds[] = {'a', '/', '*', '\r', '\n'};
+    std::string text;
+    while (text.size() < (3u << 20) + 12345) text += kinds[pick(random)];
+    Minifier m;
+    m.Result = text;
+    m.KillComments();
+    EXPECT_TRUE(m.Result.Get() == StripByTheRules(text)) << "plain weight " << plain_weight;
+  }
+}
+
+// A worker that has been told to end stops in the middle of stripping a long result.
+class KilledWhileStripping : public Minifier {
+ public:
+  std::atomic<bool> stripped_all{false};
+  void Event_Run() override {
+    Result = std::string(16u << 20, 'x');
+    Kill();
+    KillComments();
+    stripped_all = true;
+  }
+};
+
+TEST(KillComments, AKilledRunStopsStripping) {
+  auto worker = std::make_shared<KilledWhileStripping>();
+  worker->Run();
+  worker->KillAndJoin();
+  EXPECT_FALSE(worker->stripped_all);
+  EXPECT_EQ(worker->Result.Get(), "") << "the text taken out was not put back";
 }
 
 }  // namespace

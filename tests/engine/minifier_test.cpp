@@ -27,6 +27,7 @@
 #include "framework/file_descriptor.h"
 #include "framework/runtime.h"
 #include "framework/testing.h"
+#include "support/exchange_cases.h"
 #include "support/scripted_server.h"
 
 namespace {
@@ -248,16 +249,17 @@ class MinifierRun : public ::testing::Test {
 struct IdleCase {
   const char* text;
   int32_t kind;
+  const char* result;
   const char* shows;
 };
 constexpr IdleCase kIdleCases[] = {
-    {"", MinifyTypeJavaScript, "empty JavaScript input"},
-    {"", MinifyTypeCSS, "empty CSS input"},
-    {"a { }", 2, "a kind past the last"},
-    {"a { }", -1, "a negative kind"},
+    {"", MinifyTypeJavaScript, "", "empty JavaScript input: an empty result, not an old one"},
+    {"", MinifyTypeCSS, "", "empty CSS input: the same"},
+    {"a { }", 2, "the previous result", "a kind past the last leaves Result alone"},
+    {"a { }", -1, "the previous result", "so does a negative kind"},
 };
 
-TEST_F(MinifierRun, NothingToSendLeavesResultAloneAndCompletesOnce) {
+TEST_F(MinifierRun, NothingToSendCompletesOnceWithoutARequest) {
   ScriptedServer server(ScriptedServer::Reply(HttpReply(200, "unexpected")));
   RouteServicesTo(server.Port());
   for (const IdleCase& c : kIdleCases) {
@@ -266,7 +268,7 @@ TEST_F(MinifierRun, NothingToSendLeavesResultAloneAndCompletesOnce) {
     worker->Result = "the previous result";
     Start(*worker, c.text, c.kind);
     ASSERT_TRUE(log_.WaitForCompletes(1)) << c.shows;
-    EXPECT_EQ(worker->Result.Get(), "the previous result") << c.shows;
+    EXPECT_EQ(worker->Result.Get(), c.result) << c.shows;
     Finish(worker);
     EXPECT_EQ(log_.completes, 1) << c.shows;
   }
@@ -368,32 +370,44 @@ TEST_F(MinifierRun, ARefusedConnectionEndsTheRunWithTheReason) {
   EXPECT_EQ(log_.ResultsSeen(), std::vector<std::string>{expected});
 }
 
-TEST_F(MinifierRun, AServiceThatNeverAnswersTimesOut) {
-  const struct {
-    int32_t kind;
-    const char* host;
-  } cases[] = {{MinifyTypeJavaScript, kJSHost}, {MinifyTypeCSS, kCSSHost}};
-  for (const auto& c : cases) {
+TEST_F(MinifierRun, EveryExchangeEndsTheRunOnceWithTheReplyOrWhatWentWrong) {
+  for (const ExchangeCase& c : ExchangeCases()) {
     log_.Reset();
-    Gate client_hung_up;
-    ScriptedServer server([&client_hung_up](ServerConnection& connection) {
-      connection.ReadRequest();
-      // Nothing is sent; the worker must give the request up and close it.
-      if (connection.WaitForPeerClose(kDeadline)) client_hung_up.Open();
-    });
+    ScriptedServer server(c.script);
     RouteServicesTo(server.Port());
     auto worker = NewWorker();
-    Start(*worker, "/* a */ b", c.kind);
-    ASSERT_TRUE(server.WaitForRequests(1, kDeadline)) << c.host;
-    testing_seams::AdvanceClock(Minifier::kReplyTimeout + 1s);
-    ASSERT_TRUE(log_.WaitForCompletes(1)) << c.host;
-    const std::string expected = std::string(c.host) + " did not answer within 120 seconds";
-    EXPECT_EQ(worker->Result.Get(), expected) << "the message is not stripped";
-    EXPECT_TRUE(client_hung_up.WaitOpen()) << c.host << ": the abandoned request was closed";
+    worker->Result = "the previous result";
+    Start(*worker, "a { }", MinifyTypeCSS);
+    // Only a stalled exchange needs the clock to move, once the server has sent what it
+    // sends; every other ends the run with the clock standing.
+    if (c.needs_idle_time_out) {
+      ASSERT_TRUE(server.WaitForSends(1, kDeadline)) << c.shows;
+    }
+    const bool completed =
+        c.needs_idle_time_out ? MoveClockUntil([this](std::chrono::milliseconds wait) {
+          std::unique_lock<std::mutex> lock(log_.mutex);
+          return log_.changed.wait_for(lock, wait, [this] { return log_.completes > 0; });
+        })
+                              : log_.WaitForCompletes(1);
+    ASSERT_TRUE(completed) << c.shows;
+    const std::string expected = c.fails ? std::string(kCSSHost) + ": " + c.what : c.content;
+    EXPECT_EQ(worker->Result.Get(), expected) << c.shows;
     Finish(worker);
-    EXPECT_EQ(log_.completes, 1) << c.host;
-    EXPECT_EQ(log_.ResultsSeen(), std::vector<std::string>{expected});
+    EXPECT_EQ(log_.completes, 1) << c.shows;
+    EXPECT_EQ(log_.ResultsSeen(), std::vector<std::string>{expected}) << c.shows;
   }
+}
+
+TEST_F(MinifierRun, AFailureMessageIsNotStripped) {
+  ScriptedServer server(ScriptedServer::ReplyThen(
+      "HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n/* part */", ScriptedServer::Then::Close));
+  RouteServicesTo(server.Port());
+  auto worker = NewWorker();
+  Start(*worker, "var a;", MinifyTypeJavaScript);
+  ASSERT_TRUE(log_.WaitForCompletes(1));
+  EXPECT_EQ(worker->Result.Get(),
+            std::string(kJSHost) + ": closed the connection after 10 of 100 bytes");
+  Finish(worker);
 }
 
 TEST_F(MinifierRun, ARunWithoutACompleteHandlerEndsNormally) {

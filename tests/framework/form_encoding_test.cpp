@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <random>
 #include <string>
 #include <string_view>
 
 #include "framework/dictionary.h"
+#include "framework/thread.h"
 
 namespace {
 
@@ -106,6 +108,35 @@ TEST(FormEscaping, LongTextsMatchTheOrderedPasses) {
   }
 }
 
+TEST(FormEncoding, FormsOfRandomBytesMatchTheOrderedPasses) {
+  // Sizes around the encoder's 16-byte steps and its 256 KiB blocks; each value mixes plain
+  // runs of random length with random bytes of every kind.
+  std::mt19937 random(1103);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::uniform_int_distribution<int> run(0, 24);
+  auto random_text = [&](size_t size) {
+    std::string text;
+    while (text.size() < size) {
+      text.append(static_cast<size_t>(run(random)), 'p');
+      text += static_cast<char>(byte(random));
+    }
+    text.resize(size);
+    return text;
+  };
+  for (size_t size : {1u, 15u, 16u, 17u, 31u, 33u, 4099u, 262143u, 262144u, 262161u, 600001u}) {
+    const std::string key = random_text(size % 40);
+    const std::string value = random_text(size);
+    Dictionary form;
+    form.Value(key, value);
+    form.Value("second", value.substr(size / 3));
+    const std::string expected = EscapeByOrderedPasses(key) + "=" + EscapeByOrderedPasses(value) +
+                                 "&second=" + EscapeByOrderedPasses(value.substr(size / 3));
+    const FormBody body = EncodeForm(form);
+    ASSERT_EQ(body.size(), expected.size()) << size << " bytes";
+    EXPECT_TRUE(body.View() == expected) << size << " bytes";
+  }
+}
+
 struct FormCase {
   std::vector<std::pair<std::string, std::string>> entries;
   std::string body;
@@ -126,7 +157,7 @@ TEST(FormEncoding, JoinsEscapedPairsInInsertionOrder) {
   for (const auto& c : cases) {
     Dictionary form;
     for (const auto& [key, value] : c.entries) form.Value(key, value);
-    EXPECT_EQ(EncodeForm(form), c.body) << c.shows;
+    EXPECT_EQ(EncodeForm(form).View(), c.body) << c.shows;
   }
 }
 
@@ -135,11 +166,43 @@ TEST(FormEncoding, ReassigningAKeyKeepsItsPlace) {
   form.Value("a", "1");
   form.Value("b", "2");
   form.Value("a", "3");
-  EXPECT_EQ(EncodeForm(form), "a=3&b=2");
+  EXPECT_EQ(EncodeForm(form).View(), "a=3&b=2");
   EXPECT_EQ(form.Count(), 2u);
   ASSERT_NE(form.Lookup("a"), nullptr);
   EXPECT_EQ(*form.Lookup("a"), "3");
   EXPECT_FALSE(form.HasKey("A")) << "keys are matched exactly";
+}
+
+TEST(FormEncoding, ASharedValueIsHeldNotCopied) {
+  const SharedText text = std::make_shared<const std::string>("a shared text");
+  Dictionary form;
+  form.Value("k", text);
+  EXPECT_EQ(form.Lookup("k"), text.get());
+  EXPECT_EQ(EncodeForm(form).View(), "k=a+shared+text");
+  form.Value("k", SharedText());
+  EXPECT_EQ(*form.Lookup("k"), "") << "no text is the empty string";
+}
+
+// A worker that has been told to end stops in the middle of encoding a long form.
+class KilledWhileEncoding : public Thread {
+ public:
+  std::atomic<bool> encoded_all{false};
+
+ protected:
+  void Event_Run() override {
+    Dictionary form;
+    form.Value("k", std::string(64u << 20, '='));
+    Kill();
+    EncodeForm(form);
+    encoded_all = true;
+  }
+};
+
+TEST(FormEncoding, AKilledWorkerStopsEncoding) {
+  auto worker = std::make_shared<KilledWhileEncoding>();
+  worker->Run();
+  worker->KillAndJoin();
+  EXPECT_FALSE(worker->encoded_all);
 }
 
 }  // namespace

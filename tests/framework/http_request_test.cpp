@@ -45,15 +45,14 @@ TEST(RequestComposition, LinesAreJoinedByCrLfAndTheHeadEndsWithTwoMore) {
   InternetHeaders headers;
   headers.AppendHeader("Accept", "*/*");
   headers.AppendHeader("Host", "example.com:8080");
-  EXPECT_EQ(ComposeRequest("POST", "/compile", headers, "a=1\r\n\xff"),
+  EXPECT_EQ(ComposeRequestHead("POST", "/compile", headers),
             "POST /compile HTTP/1.0\r\n"
             "Accept: */*\r\n"
-            "Host: example.com:8080\r\n\r\n"
-            "a=1\r\n\xff");
+            "Host: example.com:8080\r\n\r\n");
 }
 
 TEST(RequestComposition, WithoutHeadersTheRequestLineIsFollowedByTheBlankLines) {
-  EXPECT_EQ(ComposeRequest("GET", "/", InternetHeaders(), ""), "GET / HTTP/1.0\r\n\r\n\r\n");
+  EXPECT_EQ(ComposeRequestHead("GET", "/", InternetHeaders()), "GET / HTTP/1.0\r\n\r\n\r\n");
 }
 
 TEST(LeadingDecimal, ReadsTheDigitsAtTheStart) {

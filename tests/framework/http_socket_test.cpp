@@ -1,5 +1,5 @@
 // The HTTP client against a scripted server on 127.0.0.1: the bytes it sends, how it frames
-// and delivers the reply, what it does when no connection can be made, and its lifetime.
+// and delivers the reply, how it reports every way the exchange can fail, and its lifetime.
 #include "framework/http_socket.h"
 
 #include <arpa/inet.h>
@@ -21,6 +21,7 @@
 #include "framework/exceptions.h"
 #include "framework/file_descriptor.h"
 #include "framework/testing.h"
+#include "support/exchange_cases.h"
 #include "support/scripted_server.h"
 
 // Lets a test wait until a request's I/O thread has ended without cancelling it, so that
@@ -80,7 +81,7 @@ class RecordingSocket : public HTTPSocket {
  protected:
   void Event_PageReceived(const std::string& url, int32_t httpStatus,
                           const std::shared_ptr<InternetHeaders>& headers,
-                          const std::string& content) override {
+                          std::string content) override {
     if (deliveries_->on_page) deliveries_->on_page();
     {
       std::lock_guard<std::mutex> lock(deliveries_->mutex);
@@ -168,6 +169,7 @@ TEST_F(HTTPSocketTest, AFormPostSendsExactlyTheseBytes) {
   ScriptedServer server(ScriptedServer::Reply(HttpReply(200, "ok")));
   socket->SetFormData(Form({{"js_code", "var a = b+1;"}, {"output_info", "compiled_code"}}));
   Exchange("POST", Local(server, "/compile"));
+  EXPECT_EQ(socket->RequestBody(), "") << "the body went with the request";
   const std::string body = "js%5Fcode=var+a+%3D+b%2B1%3B&output%5Finfo=compiled%5Fcode";
   ASSERT_EQ(server.Requests().size(), 1u);
   EXPECT_EQ(server.Requests()[0],
@@ -299,9 +301,6 @@ TEST_F(HTTPSocketTest, FramesTheReplyAndDeliversItOnce) {
       {HttpReply(200, "hello") + "EXTRA", 200, "hello", "bytes past the length are not content"},
       {HttpReply(200, "until the close", false), 200, "until the close", "no length: the close"},
       {"HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n", 200, "", "length 0: empty at the close"},
-      {"", 0, "", "a close before any byte is an empty page with status 0"},
-      {"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nonly this", 200, "only this",
-       "a connection lost mid-body delivers what arrived"},
       {HttpReply(200, every_byte), 200, every_byte, "a body that is not UTF-8, byte for byte"},
       {HttpReply(302, "moved", true, "Location: http://127.0.0.1:1/\r\n"), 302, "moved",
        "a redirect is delivered, not followed"},
@@ -320,29 +319,95 @@ TEST_F(HTTPSocketTest, FramesTheReplyAndDeliversItOnce) {
     EXPECT_TRUE(deliveries_here->errors.empty()) << c.shows;
     EXPECT_EQ(deliveries_here->pages[0].status, c.status) << c.shows;
     EXPECT_EQ(deliveries_here->pages[0].content, c.content) << c.shows;
-    if (c.reply.empty()) {
-      EXPECT_TRUE(deliveries_here->pages[0].headers.empty()) << c.shows;
+  }
+}
+
+TEST_F(HTTPSocketTest, EveryExchangeEndsInOnePageOrOneErrorAtOnce) {
+  for (const ExchangeCase& c : ExchangeCases()) {
+    ScriptedServer server(c.script);
+    auto deliveries_here = std::make_shared<Deliveries>();
+    auto one = std::make_shared<RecordingSocket>(deliveries_here);
+    one->SetFormData(Form({{"input", "a { }"}}));
+    one->SendRequest("POST", Local(server));
+    // Only a stalled exchange needs the clock to move, once the server has sent what it
+    // sends; every other ends with the clock standing.
+    if (c.needs_idle_time_out) {
+      ASSERT_TRUE(server.WaitForSends(1, kDeadline)) << c.shows;
+    }
+    const bool ended = c.needs_idle_time_out ? MoveClockUntil([&](std::chrono::milliseconds wait) {
+      std::unique_lock<std::mutex> lock(deliveries_here->mutex);
+      return deliveries_here->changed.wait_for(lock, wait, [&] {
+        return deliveries_here->pages.size() + deliveries_here->errors.size() > 0;
+      });
+    })
+                                             : deliveries_here->WaitForEvents(1);
+    ASSERT_TRUE(ended) << c.shows;
+    HTTPSocketTestAccess::WaitForExchangeEnd(*one);
+    std::lock_guard<std::mutex> lock(deliveries_here->mutex);
+    if (c.fails) {
+      EXPECT_TRUE(deliveries_here->pages.empty()) << c.shows;
+      ASSERT_EQ(deliveries_here->errors.size(), 1u) << c.shows;
+      EXPECT_EQ(deliveries_here->errors[0].first, c.error_code) << c.shows;
+      EXPECT_EQ(deliveries_here->errors[0].second, "127.0.0.1: " + c.what) << c.shows;
+      EXPECT_EQ(one->ErrorCode(), c.error_code) << c.shows;
+    } else {
+      EXPECT_TRUE(deliveries_here->errors.empty()) << c.shows;
+      ASSERT_EQ(deliveries_here->pages.size(), 1u) << c.shows;
+      EXPECT_EQ(deliveries_here->pages[0].content, c.content) << c.shows;
     }
   }
 }
 
-TEST_F(HTTPSocketTest, AConnectionThatEndsInsideTheHeadRaisesNothing) {
-  ScriptedServer server(ScriptedServer::Reply("HTTP/1.0 200 OK\r\nContent-Le"));
+// A request body large enough to fill every buffer between the client and the server:
+// "input=" and 32 MiB.
+constexpr size_t kLargeBodySize = 6 + (32 << 20);
+std::shared_ptr<Dictionary> LargeForm() { return Form({{"input", std::string(32 << 20, 'x')}}); }
+
+TEST_F(HTTPSocketTest, ASlowUploadThatKeepsMovingIsNeverGivenUp) {
+  ScriptedServer server([](ServerConnection& c) {
+    // Takes the body a megabyte at a time, the clock moving well past the idle time-out in
+    // all, but never that far while the client has nothing it can send.
+    c.ReadHead();
+    for (size_t taken = 0; taken < kLargeBodySize;) {
+      const size_t step = c.Discard(std::min<size_t>(1 << 20, kLargeBodySize - taken));
+      if (step == 0) return;
+      taken += step;
+      testing_seams::AdvanceClock(HTTPSocket::kIdleTimeout / 12);
+    }
+    c.Send(HttpReply(200, "taken"));
+    c.Close();
+  });
+  socket->SetFormData(LargeForm());
   Exchange("POST", Local(server));
-  ASSERT_EQ(server.Requests().size(), 1u);
-  EXPECT_EQ(deliveries->Count(), 0u);
+  EXPECT_EQ(OnlyPage().content, "taken");
 }
 
-TEST_F(HTTPSocketTest, ARefusedConnectionRaisesErrorNamingTheHost) {
-  const RefusingPort refusing;
-  const std::string host_part = refusing.HostPart();
+TEST_F(HTTPSocketTest, AServerThatStopsTakingTheRequestIsGivenUpWithTheBytesSent) {
+  ScriptedServer server([](ServerConnection& c) { c.Hold(); });  // reads nothing
+  socket->SetFormData(LargeForm());
+  socket->SendRequest("POST", Local(server));
+  ASSERT_TRUE(MoveClockUntil([&](std::chrono::milliseconds wait) {
+    std::unique_lock<std::mutex> lock(deliveries->mutex);
+    return deliveries->changed.wait_for(lock, wait, [&] { return !deliveries->errors.empty(); });
+  }));
+  std::lock_guard<std::mutex> lock(deliveries->mutex);
+  ASSERT_EQ(deliveries->errors.size(), 1u);
+  EXPECT_EQ(deliveries->errors[0].first, ETIMEDOUT);
+  const std::string& message = deliveries->errors[0].second;
+  EXPECT_EQ(message.rfind("127.0.0.1: stopped taking the request after ", 0), 0u) << message;
+  EXPECT_NE(message.find(" bytes and did not answer within 120 seconds"), std::string::npos)
+      << message;
+  EXPECT_TRUE(deliveries->pages.empty());
+}
 
-  Exchange("POST", "http://" + host_part + "/compile");
+TEST_F(HTTPSocketTest, ARefusedConnectionRaisesErrorNamingTheHostWithoutItsPort) {
+  const RefusingPort refusing;
+  Exchange("POST", "http://" + refusing.HostPart() + "/compile");
   std::lock_guard<std::mutex> lock(deliveries->mutex);
   EXPECT_TRUE(deliveries->pages.empty());
   ASSERT_EQ(deliveries->errors.size(), 1u);
   EXPECT_EQ(deliveries->errors[0].first, ECONNREFUSED);
-  EXPECT_EQ(deliveries->errors[0].second, "Could not reach " + host_part + ": Connection refused");
+  EXPECT_EQ(deliveries->errors[0].second, "Could not reach 127.0.0.1: Connection refused");
   EXPECT_EQ(socket->ErrorCode(), ECONNREFUSED);
   EXPECT_NE(deliveries->event_thread, std::this_thread::get_id());
 }

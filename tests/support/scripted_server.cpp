@@ -99,10 +99,21 @@ bool ServerConnection::WaitReadable(std::chrono::steady_clock::time_point deadli
   }
 }
 
+bool ServerConnection::ReadMore(std::chrono::steady_clock::time_point deadline) {
+  char buffer[65536];
+  while (true) {
+    if (!WaitReadable(deadline)) return false;
+    const ssize_t got = ::recv(fd_, buffer, sizeof buffer, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    pending_.append(buffer, static_cast<size_t>(got));
+    return true;
+  }
+}
+
 std::string ServerConnection::ReadRequest() {
   if (closed_) return std::string();
   const auto deadline = std::chrono::steady_clock::now() + kReadRequestTimeout;
-  char buffer[65536];
   while (true) {
     const size_t head_end = HeadEnd(pending_);
     if (head_end != std::string::npos) {
@@ -114,15 +125,26 @@ std::string ServerConnection::ReadRequest() {
         return request;
       }
     }
-    if (!WaitReadable(deadline)) return std::string();
-    const ssize_t got = ::recv(fd_, buffer, sizeof buffer, 0);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return std::string();
-    pending_.append(buffer, static_cast<size_t>(got));
+    if (!ReadMore(deadline)) return std::string();
+  }
+}
+
+std::string ServerConnection::ReadHead() {
+  if (closed_) return std::string();
+  const auto deadline = std::chrono::steady_clock::now() + kReadRequestTimeout;
+  while (true) {
+    const size_t head_end = HeadEnd(pending_);
+    if (head_end != std::string::npos) {
+      std::string head = pending_.substr(0, head_end);
+      pending_.erase(0, head_end);
+      return head;
+    }
+    if (!ReadMore(deadline)) return std::string();
   }
 }
 
 void ServerConnection::Send(std::string_view bytes) {
+  server_.CountSend();
   if (closed_) return;
   while (!bytes.empty()) {
     const ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
@@ -132,11 +154,34 @@ void ServerConnection::Send(std::string_view bytes) {
   }
 }
 
+size_t ServerConnection::Discard(size_t count) {
+  const size_t from_pending = std::min(count, pending_.size());
+  pending_.erase(0, from_pending);
+  size_t dropped = from_pending;
+  const auto deadline = std::chrono::steady_clock::now() + kReadRequestTimeout;
+  char buffer[65536];
+  while (!closed_ && dropped < count) {
+    if (!WaitReadable(deadline)) break;
+    const ssize_t got = ::recv(fd_, buffer, std::min(sizeof buffer, count - dropped), 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    dropped += static_cast<size_t>(got);
+  }
+  return dropped;
+}
+
 void ServerConnection::Close() {
   if (closed_) return;
   closed_ = true;
   server_.Forget(fd_);
   ::close(fd_);
+}
+
+void ServerConnection::Reset() {
+  if (closed_) return;
+  const linger abort_on_close{1, 0};
+  ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &abort_on_close, sizeof abort_on_close);
+  Close();
 }
 
 bool ServerConnection::WaitForPeerClose(std::chrono::milliseconds timeout) {
@@ -254,6 +299,19 @@ void ScriptedServer::Record(std::string request) {
   changed_.notify_all();
 }
 
+void ScriptedServer::CountSend() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++sends_;
+  }
+  changed_.notify_all();
+}
+
+bool ScriptedServer::WaitForSends(size_t count, std::chrono::milliseconds timeout) const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] { return sends_ >= count; });
+}
+
 void ScriptedServer::Forget(int fd) {
   std::lock_guard<std::mutex> lock(mutex_);
   open_fds_.erase(std::remove(open_fds_.begin(), open_fds_.end(), fd), open_fds_.end());
@@ -289,6 +347,24 @@ ScriptedServer::Script ScriptedServer::Reply(std::string reply) {
     connection.ReadRequest();
     connection.Send(reply);
     connection.Close();
+  };
+}
+
+ScriptedServer::Script ScriptedServer::ReplyThen(std::string reply, Then then) {
+  return [reply = std::move(reply), then](ServerConnection& connection) {
+    connection.ReadRequest();
+    connection.Send(reply);
+    switch (then) {
+      case Then::Close:
+        connection.Close();
+        break;
+      case Then::Reset:
+        connection.Reset();
+        break;
+      case Then::KeepOpen:
+        connection.Hold();
+        break;
+    }
   };
 }
 

@@ -23,9 +23,17 @@ class ServerConnection {
   // Content-length names. Records it with the server and returns it ("" when the client
   // closed first or 5 s passed).
   std::string ReadRequest();
+  // Reads a request's head only, through its empty line ("" when the client closed first or
+  // 5 s passed); the body is left to read.
+  std::string ReadHead();
   void Send(std::string_view bytes);
+  // Reads and drops up to `count` bytes of what the client sends; returns how many came
+  // before the client closed or 5 s passed.
+  size_t Discard(size_t count);
   // Closes the connection from the server's side.
   void Close();
+  // Resets the connection: the client's next read fails with ECONNRESET.
+  void Reset();
   // Waits until the client closes its side; true when it did within `timeout`.
   bool WaitForPeerClose(std::chrono::milliseconds timeout);
   // Keeps the connection open, sending nothing, until the server stops.
@@ -37,6 +45,9 @@ class ServerConnection {
   // Waits until the connection has bytes (or end of stream) to read; false when the server
   // stops or `deadline` passes first.
   bool WaitReadable(std::chrono::steady_clock::time_point deadline);
+  // Appends what one read gives to pending_; false when the client closed or `deadline`
+  // passed first.
+  bool ReadMore(std::chrono::steady_clock::time_point deadline);
 
   int fd_;
   class ScriptedServer& server_;
@@ -61,14 +72,25 @@ class ScriptedServer {
   // Waits until `count` connections have been accepted; false after `timeout`.
   bool WaitForConnections(size_t count, std::chrono::milliseconds timeout) const;
   size_t ConnectionCount() const;
+  // Waits until the scripts have called Send `count` times in all; false after `timeout`.
+  bool WaitForSends(size_t count, std::chrono::milliseconds timeout) const;
   bool Stopping() const;
 
   // The usual script: read the request, send `reply`, close.
   static Script Reply(std::string reply);
+  // How a script ends the connection after its reply.
+  enum class Then {
+    Close,     // in order
+    Reset,     // abortively
+    KeepOpen,  // not at all: it stays open, nothing more read or sent, until the server stops
+  };
+  // Read the request, send `reply`, then end as `then` says.
+  static Script ReplyThen(std::string reply, Then then);
 
  private:
   friend class ServerConnection;
   void Record(std::string request);
+  void CountSend();
   void Forget(int fd);
   void AcceptLoop();
   void Serve(int fd);
@@ -88,6 +110,7 @@ class ScriptedServer {
   std::vector<std::thread> workers_;
   std::vector<int> open_fds_;
   size_t connections_ = 0;
+  size_t sends_ = 0;
   bool stopping_ = false;
   std::thread acceptor_;
 };

@@ -1,9 +1,8 @@
 // The whole tool in one process: Open reads a file and the minified reply shows after the next
 // tick, Save writes an output area, and the link labels open their pages. The two services are
 // a scripted server on 127.0.0.1; dialogs and the browser are answered through the test seams.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,13 +67,13 @@ class HandlersTest : public WindowTest {
   void Serve(ScriptedServer::Script script) {
     server_ = std::make_unique<ScriptedServer>(std::move(script));
     const uint16_t port = server_->Port();
-    testing_seams::SetResolver([port](const std::string& host, uint16_t)
-                                   -> std::optional<testing_seams::Endpoint> {
-      if (host == "closure-compiler.appspot.com" || host == "cssminifier.com") {
-        return testing_seams::Endpoint{"127.0.0.1", port};
-      }
-      return std::nullopt;
-    });
+    testing_seams::SetResolver(
+        [port](const std::string& host, uint16_t) -> std::optional<testing_seams::Endpoint> {
+          if (host == "closure-compiler.appspot.com" || host == "cssminifier.com") {
+            return testing_seams::Endpoint{"127.0.0.1", port};
+          }
+          return std::nullopt;
+        });
   }
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
@@ -198,17 +197,20 @@ TEST_F(HandlersTest, ANamedPipeIsRefusedAtOnceAndNothingIsSent) {
   EXPECT_TRUE(server_->Requests().empty());
 }
 
-TEST_F(HandlersTest, AnEmptyFileSendsNothingAndShowsWhatResultStillHolds) {
+TEST_F(HandlersTest, AnEmptyFileSendsNothingAndShowsAnEmptyResult) {
   Serve(ScriptedServer::Reply(HttpReply(200, "unused")));
-  window->Minifier1()->Result = "an earlier result";
+  window->txtCSSOutput()->SetText("this tab's earlier result");
+  window->Minifier1()->Result = "the other tab's result";
   Answer(File("empty.css", ""));
   window->btnCSSLoad()->Push();
-  ASSERT_TRUE(ShowsIn(window->txtCSSOutput(), "an earlier result"));
+  ASSERT_TRUE(ShowsIn(window->txtCSSOutput(), ""));
+  EXPECT_EQ(window->Minifier1()->Result.Get(), "");
   EXPECT_TRUE(server_->Requests().empty());
 }
 
 TEST_F(HandlersTest, AnErrorReplyIsShownAsTheResult) {
-  Serve(ScriptedServer::Reply(HttpReply(500, "<html>\n<body>/* trace */Server Error</body>\n</html>")));
+  Serve(ScriptedServer::Reply(
+      HttpReply(500, "<html>\n<body>/* trace */Server Error</body>\n</html>")));
   Answer(File("app.js", "x"));
   window->btnJSLoad()->Push();
   ASSERT_TRUE(ShowsIn(window->txtJSOutput(), "<html><body>Server Error</body></html>"));
