@@ -208,7 +208,8 @@ int main(int argc, char** argv) {
   }
   std::printf("\nlongest KillAndJoin of a run in flight: %.1f ms\n", longest);
 
-  // A second Run during a run in flight, as Open does: kill, join and start again.
+  // A second Run during a run in flight, as Open does: the old run is killed, and the new one
+  // joins it on its own thread, so the caller should not wait.
   double longest_rerun = 0;
   std::printf("second Run after (ms) -> Run (ms):");
   for (int step = 1; step < 10; ++step) {

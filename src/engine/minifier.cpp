@@ -142,9 +142,9 @@ void Minifier::Event_Run() {
     form->Value("input", text);
     Post(CSSServiceURL, form);
   }
-  Thread::YieldPoint();  // a run killed during its last step raises nothing
+  // A run that has been superseded or killed raises nothing, even at this last step.
   std::shared_ptr<Minifier> self = std::static_pointer_cast<Minifier>(weak_from_this().lock());
-  Complete.Raise(self);
+  RaiseUnlessKilled([&] { Complete.Raise(self); });
 }
 
 Minifier::RequestState Minifier::Post(const char* address,

@@ -20,6 +20,10 @@ struct ThreadRun {
   bool finished = false;
   std::mutex mutex;
   std::condition_variable changed;  // notified on every change of the three flags
+  // Held by Kill while it sets `killed` and by RaiseUnlessKilled while it tests the flag and
+  // raises, so that a killed run raises nothing once Kill has returned. Recursive: a handler
+  // may kill its own run.
+  std::recursive_mutex raise_mutex;
 
   // Guards `thread`: assigned by Run, joined by Run, the destructor and KillAndJoinAll, or
   // detached by the destructor when it runs on this very thread.
@@ -27,6 +31,7 @@ struct ThreadRun {
   std::thread thread;
 
   void Kill() {
+    std::lock_guard<std::recursive_mutex> raising(raise_mutex);
     {
       std::lock_guard<std::mutex> lock(mutex);
       killed = true;
@@ -166,7 +171,10 @@ void Thread::Run() {
         " from its own run: the running run would have to wait for itself to end");
   }
   std::lock_guard<std::mutex> start(start_mutex_);
-  KillAndJoin();
+  // The caller does not wait for a run in flight to unwind (a long one may take a while to
+  // hand back its memory): it is killed here, and the new run joins it before it begins.
+  std::shared_ptr<ThreadRun> previous = CurrentRun();
+  if (previous) previous->Kill();
 
   auto run = std::make_shared<ThreadRun>();
   std::shared_ptr<Thread> keepAlive = std::static_pointer_cast<Thread>(weak_from_this().lock());
@@ -177,19 +185,28 @@ void Thread::Run() {
   AddRun(run);
   std::lock_guard<std::mutex> join(run->join_mutex);
   try {
-    run->thread = std::thread(&Thread::Body, this, std::move(keepAlive), run);
+    run->thread = std::thread(&Thread::Body, this, std::move(keepAlive), run, previous);
   } catch (const std::system_error& e) {
     RemoveRun(run.get());
     run->MarkFinished();
+    if (previous) previous->Join();
     throw RuntimeException("cannot start a run of the " + Class().Name() + ": " + e.what());
   }
 }
 
-void Thread::Body(Thread* self, std::shared_ptr<Thread> keepAlive, std::shared_ptr<ThreadRun> run) {
+void Thread::Body(Thread* self, std::shared_ptr<Thread> keepAlive, std::shared_ptr<ThreadRun> run,
+                  std::shared_ptr<ThreadRun> previous) {
+  if (previous) {
+    // Waiting for the end first, as KillAndJoinAll does, then joining.
+    previous->WaitUntilFinished();
+    previous->Join();
+    previous.reset();
+  }
   current_run = run.get();
   current_owner = self;
   try {
-    self->Event_Run();
+    // A run killed before it began (superseded again, or shut down) does not begin.
+    if (!run->killed) self->Event_Run();
   } catch (const ThreadEndException&) {
     // Killed: the run has unwound, which is all a kill asks for.
   } catch (...) {
@@ -219,6 +236,17 @@ void Thread::Sleep(int32_t milliseconds, bool wakeEarly) {
     if (std::chrono::steady_clock::now() >= deadline) return;
     run->changed.wait_until(lock, deadline);
   }
+}
+
+void Thread::RaiseUnlessKilled(const std::function<void()>& raise) {
+  ThreadRun* run = current_run;
+  if (run == nullptr) {
+    raise();
+    return;
+  }
+  std::lock_guard<std::recursive_mutex> raising(run->raise_mutex);
+  if (run->killed) return;
+  raise();
 }
 
 void Thread::YieldPoint() {

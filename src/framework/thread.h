@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -23,12 +24,14 @@ class Thread : public Object {
   const ClassInfo& Class() const override { return StaticClass(); }
 
   // Asks the run to end: it throws ThreadEndException out of its next Sleep or YieldPoint.
-  // Returns at once; Run and the destructor join.
+  // Returns without waiting for the run to unwind, but once it has returned the run raises
+  // none of its events any more (RaiseUnlessKilled). The destructor joins.
   void Kill();
   void Resume();
-  // Starts a run. A run still in flight is killed and joined first; the new run then starts.
-  // While it runs, the thread holds its object alive (when a std::shared_ptr owns it).
-  // Throws RuntimeException when called from the run's own thread.
+  // Starts a run and returns at once. A run still in flight is killed; the new run joins it
+  // on its own thread before it calls Event_Run, so two runs never overlap. While it runs,
+  // the thread holds its object alive (when a std::shared_ptr owns it). Throws
+  // RuntimeException when called from the run's own thread.
   void Run();
   // Called by the worker on itself: suspends it for `milliseconds`. `wakeEarly` is accepted
   // for compatibility and ignored.
@@ -58,8 +61,14 @@ class Thread : public Object {
   // The Run event: the body of one run, on the worker's own thread.
   virtual void Event_Run() {}
 
+  // For a run's own events: calls `raise` on the run's thread unless the run has been killed.
+  // A Kill waits for a raise in progress, so a killed run raises nothing after Kill returns.
+  // Off a run, it just calls `raise`.
+  static void RaiseUnlessKilled(const std::function<void()>& raise);
+
  private:
-  static void Body(Thread* self, std::shared_ptr<Thread> keepAlive, std::shared_ptr<ThreadRun> run);
+  static void Body(Thread* self, std::shared_ptr<Thread> keepAlive, std::shared_ptr<ThreadRun> run,
+                   std::shared_ptr<ThreadRun> previous);
   std::shared_ptr<ThreadRun> CurrentRun() const;
 
   // Priority and StackSize are kept for the designed settings (written by the settings or any

@@ -193,9 +193,11 @@ void Window1::LoadFile(const std::string& filter, int32_t kind) {
   std::string text = stream->ReadAll();
 
   // A run still in flight is ended first: were it to complete after the flag is cleared, the
-  // next tick would take its stale result for this one's and switch the poll off.
+  // next tick would take its stale result for this one's and switch the poll off. Once Kill
+  // returns it raises no Complete; it unwinds on its own thread, and the new run begins only
+  // after it has ended, so the window never waits for it.
   const std::shared_ptr<Minifier> worker = NonNil(Minifier1(), "Minifier1");
-  worker->KillAndJoin();
+  worker->Kill();
 
   // Arm the poll before the worker gets its inputs, and give it its inputs before it starts.
   isComplete.store(false, std::memory_order_release);

@@ -70,6 +70,7 @@ class ProbeThread : public Thread {
   }
 
   Log& log() { return log_; }
+  using Thread::RaiseUnlessKilled;
 
  protected:
   void Event_Run() override {
@@ -218,6 +219,68 @@ TEST_F(ThreadTest, RunOnARunningThreadKillsItAndStartsANewRun) {
   EXPECT_TRUE(thread->IsRunning());
   thread->Kill();
   ASSERT_TRUE(log_.WaitUntil([&] { return log_.ended == 2; }));
+}
+
+// Blocks, as it is destroyed, until the test releases it: a run whose unwinding takes long.
+struct SlowToUnwind {
+  Log& log;
+  ~SlowToUnwind() {
+    log.AwaitRelease();
+    log.Update([this] { log.notes.push_back("unwound"); });
+  }
+};
+
+TEST_F(ThreadTest, RunDoesNotWaitForAKilledRunToUnwindButTheNewRunDoes) {
+  auto thread = std::make_shared<ProbeThread>(log_, [](ProbeThread& self) {
+    bool first;
+    self.log().Update([&] { first = self.log().started == 1; });
+    if (!first) return;
+    SlowToUnwind slow{self.log()};
+    SleepForever(self);
+  });
+  thread->Run();
+  ASSERT_TRUE(log_.WaitUntil([&] { return log_.started == 1; }));
+
+  auto second = std::async(std::launch::async, [&] { thread->Run(); });
+  ASSERT_EQ(second.wait_for(kDeadline), std::future_status::ready)
+      << "Run returns while the killed run is still unwinding";
+  second.get();
+  {
+    std::lock_guard<std::mutex> lock(log_.mutex);
+    EXPECT_EQ(log_.started, 1) << "the new run has not begun: the old one has not ended";
+    EXPECT_TRUE(log_.notes.empty());
+  }
+  log_.Release();
+  ASSERT_TRUE(log_.WaitUntil([&] { return log_.started == 2; }));
+  std::lock_guard<std::mutex> lock(log_.mutex);
+  EXPECT_EQ(log_.notes, std::vector<std::string>{"unwound"}) << "the old run ended first";
+  EXPECT_EQ(log_.ended, 2) << "the second run ended by itself";
+}
+
+TEST_F(ThreadTest, AKilledRunRaisesNothingOnceKillHasReturned) {
+  auto thread = std::make_shared<ProbeThread>(log_, [](ProbeThread& self) {
+    self.log().AwaitRelease();  // killed meanwhile, but no Sleep or YieldPoint notices yet
+    ProbeThread::RaiseUnlessKilled(
+        [&] { self.log().Update([&] { self.log().notes.push_back("raised"); }); });
+  });
+  thread->Run();
+  ASSERT_TRUE(log_.WaitUntil([&] { return log_.started == 1; }));
+  thread->Kill();
+  log_.Release();
+  ASSERT_TRUE(log_.WaitUntil([&] { return log_.ended == 1; }));
+  std::lock_guard<std::mutex> lock(log_.mutex);
+  EXPECT_TRUE(log_.notes.empty()) << "the killed run raised an event after Kill returned";
+}
+
+TEST_F(ThreadTest, ARunRaisesItsEventsWhileNotKilled) {
+  auto thread = std::make_shared<ProbeThread>(log_, [](ProbeThread& self) {
+    ProbeThread::RaiseUnlessKilled(
+        [&] { self.log().Update([&] { self.log().notes.push_back("raised"); }); });
+  });
+  thread->Run();
+  ASSERT_TRUE(log_.WaitUntil([&] { return log_.ended == 1; }));
+  std::lock_guard<std::mutex> lock(log_.mutex);
+  EXPECT_EQ(log_.notes, std::vector<std::string>{"raised"});
 }
 
 TEST_F(ThreadTest, RunFromTheRunItselfThrowsRuntimeException) {
