@@ -8,8 +8,8 @@
 #include <iterator>
 #include <string>
 
-#include "framework/dictionary.h"
-#include "framework/form_encoding.h"
+#include "framework/core/dictionary.h"
+#include "framework/net/form_encoding.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <random>
 #include <string>
 
-#include "framework/qt/long_text_layout.h"
-#include "framework/qt/long_text_view.h"
+#include "framework/qt/controls/long_text_layout.h"
+#include "framework/qt/controls/long_text_view.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "engine/minifier.h"
-#include "framework/testing.h"
+#include "framework/seams/testing.h"
 
 namespace {
 

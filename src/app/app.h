@@ -1,7 +1,7 @@
 // The application object: one per run, created at start-up and held by the runtime.
 #pragma once
 
-#include "framework/application.h"
+#include "framework/runtime/application.h"
 
 class App : public Application {
  public:

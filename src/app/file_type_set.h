@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "framework/file_type.h"
+#include "framework/files/file_type.h"
 
 struct FileTypeValues {
   const char* name;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/file_type.h"
+#include "framework/files/file_type.h"
 
 namespace ftJavaScript {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "framework/non_nil.h"
-#include "framework/quit_menu_item.h"
+#include "framework/controls/quit_menu_item.h"
+#include "framework/core/non_nil.h"
 
 namespace {
 
@@ -52,10 +52,10 @@ void MainMenuBar::Untitled1() {
     const char* shortcut;  // null: a separator, which gets no shortcut at all
   };
   static constexpr Entry kEditItems[] = {
-      {"EditUndo", "&Undo", "Cmd+Z"},        {"EditSeparator1", "-", nullptr},
-      {"EditCut", "Cu&t", "Cmd+X"},          {"EditCopy", "&Copy", "Cmd+C"},
-      {"EditPaste", "&Paste", "Cmd+V"},      {"EditClear", "&Delete", ""},
-      {"EditSeparator2", "-", nullptr},      {"EditSelectAll", "Select &All", "Cmd+A"},
+      {"EditUndo", "&Undo", "Cmd+Z"},   {"EditSeparator1", "-", nullptr},
+      {"EditCut", "Cu&t", "Cmd+X"},     {"EditCopy", "&Copy", "Cmd+C"},
+      {"EditPaste", "&Paste", "Cmd+V"}, {"EditClear", "&Delete", ""},
+      {"EditSeparator2", "-", nullptr}, {"EditSelectAll", "Select &All", "Cmd+A"},
   };
   for (const Entry& entry : kEditItems) {
     NonNil(Child("EditMenu"), "the menu EditMenu")

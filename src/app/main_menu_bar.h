@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "framework/menu_bar.h"
+#include "framework/controls/menu_bar.h"
 
 class MainMenuBar : public MenuBar {
  public:

@@ -6,8 +6,8 @@
 #include "app/main_menu_bar.h"
 #include "engine/minifier.h"
 #include "engine/sck_minify.h"
-#include "framework/exceptions.h"
-#include "framework/runtime.h"
+#include "framework/core/exceptions.h"
+#include "framework/runtime/runtime.h"
 #include "ui/window1.h"
 
 int RunProgram(int argc, char** argv) {

@@ -9,7 +9,7 @@
 
 #include "engine/sck_minify.h"
 #include "engine/service_addresses.h"
-#include "framework/dictionary.h"
+#include "framework/core/dictionary.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <mutex>
 #include <string>
 
-#include "framework/event.h"
-#include "framework/shared_string.h"
-#include "framework/thread.h"
+#include "framework/core/event.h"
+#include "framework/core/shared_string.h"
+#include "framework/thread/thread.h"
 
 class sckMinify;
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/minifier.h"
-#include "framework/exceptions.h"
+#include "framework/core/exceptions.h"
 
 const ClassInfo& sckMinify::StaticClass() {
   static const ClassInfo info("sckMinify", &HTTPSocket::StaticClass());

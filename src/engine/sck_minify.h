@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/http_socket.h"
+#include "framework/net/http_socket.h"
 
 class Minifier;
 

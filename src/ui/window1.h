@@ -8,14 +8,14 @@
 #include <memory>
 #include <string>
 
-#include "framework/label.h"
-#include "framework/menu_item.h"
-#include "framework/push_button.h"
-#include "framework/quit_menu_item.h"
-#include "framework/tab_panel.h"
-#include "framework/text_area.h"
-#include "framework/timer.h"
-#include "framework/window.h"
+#include "framework/controls/label.h"
+#include "framework/controls/menu_item.h"
+#include "framework/controls/push_button.h"
+#include "framework/controls/quit_menu_item.h"
+#include "framework/controls/tab_panel.h"
+#include "framework/controls/text_area.h"
+#include "framework/controls/timer.h"
+#include "framework/controls/window.h"
 
 class Minifier;
 

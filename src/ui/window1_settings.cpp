@@ -1,6 +1,6 @@
 #include "ui/window1_settings.h"
 
-#include "framework/settings_record.h"
+#include "framework/core/settings_record.h"
 
 namespace window1_settings {
 namespace {
@@ -188,9 +188,9 @@ const std::string& btnCSSSave() {
 }
 
 const std::string& lblJSLink() {
-  static const std::string record = LinkLabel(
-      "lblJSLink", {40, 340, 520, 20, true, true, true, false, 1, 7},
-      "Uses the Closure Compiler Service (Click here for more information)", "TabPanel1");
+  static const std::string record =
+      LinkLabel("lblJSLink", {40, 340, 520, 20, true, true, true, false, 1, 7},
+                "Uses the Closure Compiler Service (Click here for more information)", "TabPanel1");
   return record;
 }
 
@@ -202,9 +202,8 @@ const std::string& lblCSSLink() {
 }
 
 const std::string& lblCSSLink1() {
-  static const std::string record =
-      LinkLabel("lblCSSLink1", {20, 392, 277, 20, true, true, false, false, 0, 1},
-                "Tobren V. Quillane", "");
+  static const std::string record = LinkLabel(
+      "lblCSSLink1", {20, 392, 277, 20, true, true, false, false, 0, 1}, "Tobren V. Quillane", "");
   return record;
 }
 

@@ -7,7 +7,7 @@
 #include "app/ft_css.h"
 #include "app/ft_javascript.h"
 #include "app/startup.h"
-#include "framework/file_type.h"
+#include "framework/files/file_type.h"
 
 namespace {
 

@@ -1,13 +1,14 @@
 // The shared menu bar: its tree, its one instance, and a first request made off the main thread.
+#include "app/main_menu_bar.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "app/main_menu_bar.h"
-#include "framework/exceptions.h"
-#include "framework/quit_menu_item.h"
+#include "framework/controls/quit_menu_item.h"
+#include "framework/core/exceptions.h"
 
 namespace {
 
@@ -20,10 +21,14 @@ struct ItemCase {
 
 constexpr ItemCase kFileMenu[] = {{"FileQuit", "&Quit", "Cmd+Q", "QuitMenuItem"}};
 constexpr ItemCase kEditMenu[] = {
-    {"EditUndo", "&Undo", "Cmd+Z", "MenuItem"},   {"EditSeparator1", "-", "", "MenuItem"},
-    {"EditCut", "Cu&t", "Cmd+X", "MenuItem"},     {"EditCopy", "&Copy", "Cmd+C", "MenuItem"},
-    {"EditPaste", "&Paste", "Cmd+V", "MenuItem"}, {"EditClear", "&Delete", "", "MenuItem"},
-    {"EditSeparator2", "-", "", "MenuItem"},      {"EditSelectAll", "Select &All", "Cmd+A", "MenuItem"},
+    {"EditUndo", "&Undo", "Cmd+Z", "MenuItem"},
+    {"EditSeparator1", "-", "", "MenuItem"},
+    {"EditCut", "Cu&t", "Cmd+X", "MenuItem"},
+    {"EditCopy", "&Copy", "Cmd+C", "MenuItem"},
+    {"EditPaste", "&Paste", "Cmd+V", "MenuItem"},
+    {"EditClear", "&Delete", "", "MenuItem"},
+    {"EditSeparator2", "-", "", "MenuItem"},
+    {"EditSelectAll", "Select &All", "Cmd+A", "MenuItem"},
 };
 
 template <size_t N>

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "framework/qt/native.h"
-#include "framework/runtime.h"
+#include "framework/qt/runtime/native.h"
+#include "framework/runtime/runtime.h"
 #include "support/qt/run_events.h"
 #include "ui/window1.h"
 

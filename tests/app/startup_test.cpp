@@ -2,6 +2,8 @@
 // gone at the end, and what a failure during start-up does. (Each test runs in a process of its
 // own under ctest, so the class registry starts empty; run in one process, the program's
 // classes have been registered in the same order by the other tests.)
+#include "app/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <QTimer>
@@ -10,10 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/startup.h"
-#include "framework/application.h"
-#include "framework/file_type.h"
-#include "framework/window.h"
+#include "framework/controls/window.h"
+#include "framework/files/file_type.h"
+#include "framework/runtime/application.h"
 #include "ui/window_fixture.h"
 
 namespace {
@@ -73,9 +74,9 @@ TEST(Startup, BuildsOneAppOneMenuBarAndOneWindowThenReleasesThemInOrder) {
 
   // Classes: the platform's first, then the program's, each base before its subclasses.
   const std::vector<std::string> names = Names(RegisteredClasses());
-  const std::vector<std::string> program = {"App",          "Window1.Window1", "Minifier",
-                                            "Window1.Minifier1", "Window1.Timer1",
-                                            "MainMenuBar",  "sckMinify"};
+  const std::vector<std::string> program = {
+      "App",         "Window1.Window1", "Minifier", "Window1.Minifier1", "Window1.Timer1",
+      "MainMenuBar", "sckMinify"};
   for (size_t i = 1; i < program.size(); ++i) {
     EXPECT_LT(IndexOf(names, program[i - 1]), IndexOf(names, program[i]))
         << program[i - 1] << " before " << program[i];
@@ -91,8 +92,7 @@ TEST(Startup, BuildsOneAppOneMenuBarAndOneWindowThenReleasesThemInOrder) {
   const std::vector<std::string> whole_log = FileTypeRegistryLog();
   const std::vector<std::string> log(whole_log.begin() + earlier_log_entries, whole_log.end());
   const std::vector<std::string> expected = {"register JavaScript Files", "register CSS Files",
-                                             "deregister JavaScript Files",
-                                             "deregister CSS Files"};
+                                             "deregister JavaScript Files", "deregister CSS Files"};
   EXPECT_EQ(log, expected);
   testing_seams::ResetSeams();
 }

@@ -23,10 +23,10 @@
 
 #include "engine/sck_minify.h"
 #include "engine/service_addresses.h"
-#include "framework/exceptions.h"
-#include "framework/file_descriptor.h"
-#include "framework/runtime.h"
-#include "framework/testing.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/file_descriptor.h"
+#include "framework/runtime/runtime.h"
+#include "framework/seams/testing.h"
 #include "support/exchange_cases.h"
 #include "support/scripted_server.h"
 

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "framework/http_socket.h"
-#include "framework/testing.h"
+#include "framework/net/http_socket.h"
+#include "framework/seams/testing.h"
 
 namespace {
 

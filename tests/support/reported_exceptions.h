@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/runtime.h"
-#include "framework/testing.h"
+#include "framework/runtime/runtime.h"
+#include "framework/seams/testing.h"
 
 class ReportedExceptions {
  public:

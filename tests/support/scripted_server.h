@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "framework/file_descriptor.h"
+#include "framework/core/file_descriptor.h"
 
 // One accepted connection, handed to the script on the connection's own thread. Only that
 // thread uses it.

@@ -15,7 +15,7 @@
 
 #include "engine/minifier.h"
 #include "engine/service_addresses.h"
-#include "framework/system.h"
+#include "framework/runtime/system.h"
 #include "support/scripted_server.h"
 #include "ui/window_fixture.h"
 

@@ -1,18 +1,19 @@
 // Every settings record of the window, read entry by entry with the widths of the properties'
 // declared types, ends exactly at its last byte and names only properties its class has.
+#include "ui/window1_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/minifier.h"
-#include "framework/label.h"
-#include "framework/push_button.h"
-#include "framework/tab_panel.h"
-#include "framework/text_area.h"
-#include "framework/timer.h"
-#include "framework/window.h"
+#include "framework/controls/label.h"
+#include "framework/controls/push_button.h"
+#include "framework/controls/tab_panel.h"
+#include "framework/controls/text_area.h"
+#include "framework/controls/timer.h"
+#include "framework/controls/window.h"
 #include "ui/window1.h"
-#include "ui/window1_settings.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ TEST(Window1Settings, TheTimerRecordIsItsTwentyBytes) {
 
 TEST(Window1Settings, TheTabDefinitionHoldsBothCaptionsSeparatedByACarriageReturn) {
   const std::string& record = window1_settings::TabPanel1();
-  const std::string entry = std::string("TabDefinition ") + std::string("\0\0\0\x0e", 4) +
-                            "JavaScript\rCSS";
+  const std::string entry =
+      std::string("TabDefinition ") + std::string("\0\0\0\x0e", 4) + "JavaScript\rCSS";
   EXPECT_NE(record.find(entry), std::string::npos);
 }

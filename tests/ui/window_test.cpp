@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/minifier.h"
-#include "framework/binding.h"
-#include "framework/pane_child.h"
-#include "framework/qt/native.h"
+#include "framework/controls/pane_child.h"
+#include "framework/core/binding.h"
+#include "framework/qt/runtime/native.h"
 #include "ui/window_fixture.h"
 
 namespace {
@@ -61,9 +61,9 @@ TEST_F(WindowConstruction, ShowsTheJavaScriptPageFirstWithIdleWorkerAndTimer) {
            window->lblCSSLink1(), window->lblCSSLink11(), window->TabPanel1()}) {
     EXPECT_TRUE(control->IsShown()) << control->Name();
   }
-  for (auto control : std::vector<std::shared_ptr<RectControl>>{
-           window->txtCSSOutput(), window->btnCSSLoad(), window->btnCSSSave(),
-           window->lblCSSLink()}) {
+  for (auto control :
+       std::vector<std::shared_ptr<RectControl>>{window->txtCSSOutput(), window->btnCSSLoad(),
+                                                 window->btnCSSSave(), window->lblCSSLink()}) {
     EXPECT_FALSE(control->IsShown()) << control->Name();
   }
   EXPECT_EQ(window->txtJSOutput()->Text(), "");
@@ -91,19 +91,32 @@ TEST_F(WindowConstruction, EachAccessorReturnsTheSameControlOfItsNameAndClass) {
     const char* class_name;
   };
   const AccessorCase cases[] = {
-      {[](class Window1& w) -> std::shared_ptr<Object> { return w.TabPanel1(); }, "TabPanel1", "TabPanel"},
-      {[](class Window1& w) -> std::shared_ptr<Object> { return w.txtJSOutput(); }, "txtJSOutput", "TextArea"},
-      {[](class Window1& w) -> std::shared_ptr<Object> { return w.btnJSSave(); }, "btnJSSave", "PushButton"},
-      {[](class Window1& w) -> std::shared_ptr<Object> { return w.btnCSSLoad(); }, "btnCSSLoad", "PushButton"},
-      {[](class Window1& w) -> std::shared_ptr<Object> { return w.txtCSSOutput(); }, "txtCSSOutput", "TextArea"},
-      {[](class Window1& w) -> std::shared_ptr<Object> { return w.btnCSSSave(); }, "btnCSSSave", "PushButton"},
-      {[](class Window1& w) -> std::shared_ptr<Object> { return w.lblJSLink(); }, "lblJSLink", "Label"},
-      {[](class Window1& w) -> std::shared_ptr<Object> { return w.lblCSSLink(); }, "lblCSSLink", "Label"},
-      {[](class Window1& w) -> std::shared_ptr<Object> { return w.btnJSLoad(); }, "btnJSLoad", "PushButton"},
-      {[](class Window1& w) -> std::shared_ptr<Object> { return w.Minifier1(); }, "Minifier1", "Window1.Minifier1"},
-      {[](class Window1& w) -> std::shared_ptr<Object> { return w.Timer1(); }, "Timer1", "Window1.Timer1"},
-      {[](class Window1& w) -> std::shared_ptr<Object> { return w.lblCSSLink1(); }, "lblCSSLink1", "Label"},
-      {[](class Window1& w) -> std::shared_ptr<Object> { return w.lblCSSLink11(); }, "lblCSSLink11", "Label"},
+      {[](class Window1& w) -> std::shared_ptr<Object> { return w.TabPanel1(); }, "TabPanel1",
+       "TabPanel"},
+      {[](class Window1& w) -> std::shared_ptr<Object> { return w.txtJSOutput(); }, "txtJSOutput",
+       "TextArea"},
+      {[](class Window1& w) -> std::shared_ptr<Object> { return w.btnJSSave(); }, "btnJSSave",
+       "PushButton"},
+      {[](class Window1& w) -> std::shared_ptr<Object> { return w.btnCSSLoad(); }, "btnCSSLoad",
+       "PushButton"},
+      {[](class Window1& w) -> std::shared_ptr<Object> { return w.txtCSSOutput(); }, "txtCSSOutput",
+       "TextArea"},
+      {[](class Window1& w) -> std::shared_ptr<Object> { return w.btnCSSSave(); }, "btnCSSSave",
+       "PushButton"},
+      {[](class Window1& w) -> std::shared_ptr<Object> { return w.lblJSLink(); }, "lblJSLink",
+       "Label"},
+      {[](class Window1& w) -> std::shared_ptr<Object> { return w.lblCSSLink(); }, "lblCSSLink",
+       "Label"},
+      {[](class Window1& w) -> std::shared_ptr<Object> { return w.btnJSLoad(); }, "btnJSLoad",
+       "PushButton"},
+      {[](class Window1& w) -> std::shared_ptr<Object> { return w.Minifier1(); }, "Minifier1",
+       "Window1.Minifier1"},
+      {[](class Window1& w) -> std::shared_ptr<Object> { return w.Timer1(); }, "Timer1",
+       "Window1.Timer1"},
+      {[](class Window1& w) -> std::shared_ptr<Object> { return w.lblCSSLink1(); }, "lblCSSLink1",
+       "Label"},
+      {[](class Window1& w) -> std::shared_ptr<Object> { return w.lblCSSLink11(); }, "lblCSSLink11",
+       "Label"},
   };
   for (const AccessorCase& c : cases) {
     std::shared_ptr<Object> control = c.get(*window);

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/exceptions.h"
-#include "framework/runtime.h"
-#include "framework/testing.h"
-#include "framework/window.h"
+#include "framework/controls/window.h"
+#include "framework/core/exceptions.h"
+#include "framework/runtime/runtime.h"
+#include "framework/seams/testing.h"
 #include "support/qt/run_events.h"
 #include "support/reported_exceptions.h"
 

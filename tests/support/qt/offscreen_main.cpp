@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <cstdlib>
 
-#include "framework/runtime.h"
+#include "framework/runtime/runtime.h"
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -1,0 +1,16 @@
+// A mouse pointer shape.
+#pragma once
+
+#include "framework/core/object.h"
+
+class MouseCursor : public Object {
+ public:
+  enum class Shape { Standard, Finger };
+  explicit MouseCursor(Shape shape) : shape_(shape) {}
+  static const ClassInfo& StaticClass();
+  const ClassInfo& Class() const override { return StaticClass(); }
+  Shape GetShape() const { return shape_; }
+
+ private:
+  Shape shape_;
+};

@@ -1,0 +1,31 @@
+// A modal file dialog of its own (not attached to a window). Filter names registered file
+// types, separated by ";".
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/core/object.h"
+#include "framework/files/folder_item.h"
+
+class FolderItemDialog : public Object {
+ public:
+  static const ClassInfo& StaticClass();
+  const ClassInfo& Class() const override { return StaticClass(); }
+
+  std::string Filter() const { return filter_; }
+  void SetFilter(const std::string& filter) { filter_ = filter; }
+  // Shows the dialog and returns the chosen item, or null when the user cancels.
+  std::shared_ptr<FolderItem> ShowModal();
+
+ protected:
+  virtual bool IsSaveDialog() const = 0;
+
+ private:
+  std::string filter_;
+};
+
+// The name filters a file dialog offers for `filter`: one per registered type it names, as
+// "JavaScript Files (*.js)", and nothing else. Types without extensions are left out.
+std::vector<std::string> DialogNameFilters(const std::string& filter);

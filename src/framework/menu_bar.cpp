@@ -1,6 +1,0 @@
-#include "framework/menu_bar.h"
-
-const ClassInfo& MenuBar::StaticClass() {
-  static const ClassInfo info("MenuBar", &MenuItem::StaticClass());
-  return info;
-}

@@ -1,6 +1,0 @@
-#include "framework/open_dialog.h"
-
-const ClassInfo& OpenDialog::StaticClass() {
-  static const ClassInfo info("OpenDialog", &FolderItemDialog::StaticClass());
-  return info;
-}

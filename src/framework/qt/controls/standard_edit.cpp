@@ -1,0 +1,142 @@
+#include "framework/qt/controls/standard_edit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include "framework/qt/controls/long_text_view.h"
+
+namespace {
+
+const char* SlotName(EditCommand command) {
+  switch (command) {
+    case EditCommand::Undo:
+      return "undo";
+    case EditCommand::Cut:
+      return "cut";
+    case EditCommand::Copy:
+      return "copy";
+    case EditCommand::Paste:
+      return "paste";
+    case EditCommand::SelectAll:
+      return "selectAll";
+    case EditCommand::Clear:
+      break;
+  }
+  return nullptr;
+}
+
+bool HasMethod(const QWidget& widget, const char* name) {
+  const QByteArray signature = QByteArray(name) + "()";
+  return widget.metaObject()->indexOfMethod(signature.constData()) >= 0;
+}
+
+// Editable: the widget says it is not read-only. A widget without a readOnly property (a
+// view) cannot be edited.
+bool IsEditable(const QWidget& widget) {
+  const QVariant read_only = widget.property("readOnly");
+  return read_only.isValid() && !read_only.toBool();
+}
+
+bool HasSelection(QWidget& widget) {
+  if (auto* line = qobject_cast<QLineEdit*>(&widget)) return line->hasSelectedText();
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(&widget))
+    return plain->textCursor().hasSelection();
+  if (auto* rich = qobject_cast<QTextEdit*>(&widget)) return rich->textCursor().hasSelection();
+  if (auto* view = qobject_cast<LongTextView*>(&widget)) return view->hasSelection();
+  if (HasMethod(widget, "selectedText")) {
+    QString selected;
+    if (QMetaObject::invokeMethod(&widget, "selectedText", Qt::DirectConnection,
+                                  Q_RETURN_ARG(QString, selected))) {
+      return !selected.isEmpty();
+    }
+  }
+  const QVariant selected = widget.property("selectedText");
+  return selected.isValid() && !selected.toString().isEmpty();
+}
+
+bool CanUndo(QWidget& widget) {
+  if (auto* line = qobject_cast<QLineEdit*>(&widget)) return line->isUndoAvailable();
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(&widget)) {
+    return plain->document()->isUndoAvailable();
+  }
+  if (auto* rich = qobject_cast<QTextEdit*>(&widget)) return rich->document()->isUndoAvailable();
+  return true;
+}
+
+bool CanPaste(QWidget& widget) {
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(&widget)) return plain->canPaste();
+  if (auto* rich = qobject_cast<QTextEdit*>(&widget)) return rich->canPaste();
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  return data != nullptr && data->hasText();
+}
+
+void DeleteSelection(QWidget& widget) {
+  if (auto* line = qobject_cast<QLineEdit*>(&widget)) {
+    line->del();
+    return;
+  }
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(&widget)) {
+    plain->textCursor().removeSelectedText();
+    return;
+  }
+  if (auto* rich = qobject_cast<QTextEdit*>(&widget)) rich->textCursor().removeSelectedText();
+}
+
+bool CanDeleteSelection(QWidget& widget) {
+  return qobject_cast<QLineEdit*>(&widget) != nullptr ||
+         qobject_cast<QPlainTextEdit*>(&widget) != nullptr ||
+         qobject_cast<QTextEdit*>(&widget) != nullptr;
+}
+
+}  // namespace
+
+std::optional<EditCommand> StandardEditCommand(std::string_view itemName) {
+  struct Named {
+    std::string_view name;
+    EditCommand command;
+  };
+  static constexpr Named kItems[] = {
+      {"EditUndo", EditCommand::Undo},   {"EditCut", EditCommand::Cut},
+      {"EditCopy", EditCommand::Copy},   {"EditPaste", EditCommand::Paste},
+      {"EditClear", EditCommand::Clear}, {"EditSelectAll", EditCommand::SelectAll},
+  };
+  for (const Named& item : kItems) {
+    if (item.name == itemName) return item.command;
+  }
+  return std::nullopt;
+}
+
+bool CanEdit(QWidget* widget, EditCommand command) {
+  if (widget == nullptr) return false;
+  switch (command) {
+    case EditCommand::Undo:
+      return IsEditable(*widget) && HasMethod(*widget, "undo") && CanUndo(*widget);
+    case EditCommand::Cut:
+      return IsEditable(*widget) && HasMethod(*widget, "cut") && HasSelection(*widget);
+    case EditCommand::Copy:
+      return HasMethod(*widget, "copy") && HasSelection(*widget);
+    case EditCommand::Paste:
+      return IsEditable(*widget) && HasMethod(*widget, "paste") && CanPaste(*widget);
+    case EditCommand::Clear:
+      return IsEditable(*widget) && CanDeleteSelection(*widget) && HasSelection(*widget);
+    case EditCommand::SelectAll:
+      return HasMethod(*widget, "selectAll");
+  }
+  return false;
+}
+
+void Edit(QWidget* widget, EditCommand command) {
+  if (!CanEdit(widget, command)) return;
+  if (command == EditCommand::Clear) {
+    DeleteSelection(*widget);
+    return;
+  }
+  QMetaObject::invokeMethod(widget, SlotName(command), Qt::DirectConnection);
+}

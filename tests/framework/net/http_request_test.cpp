@@ -1,0 +1,67 @@
+#include "framework/net/http_request.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+namespace {
+
+struct SplitCase {
+  std::string_view address, host_part, host_name;
+  int64_t port;
+  std::string_view path, shows;
+};
+
+constexpr SplitCase kSplitCases[] = {
+    {"http://example.com/compile", "example.com", "example.com", 0, "/compile", "no port"},
+    {"http://example.com:8080/a/b?c=d", "example.com:8080", "example.com", 8080, "/a/b?c=d",
+     "a port, and the path keeps its query"},
+    {"http://example.com", "example.com", "example.com", 0, "/", "nothing after the host"},
+    {"http://example.com/", "example.com", "example.com", 0, "/", "only a slash after it"},
+    {"example.com:81/x", "example.com:81", "example.com", 81, "/x", "no scheme"},
+    {"https://example.com:0/x", "example.com:0", "example.com", 0, "/x",
+     "port 0 leaves the socket's port; the scheme is not looked at"},
+    {"http://example.com:/x", "example.com:", "example.com", 0, "/x", "an empty port"},
+    {"http://example.com:abc/x", "example.com:abc", "example.com", 0, "/x",
+     "a port that is no number"},
+    {"http://a:1:2/x", "a:1:2", "a", 1, "/x", "the first colon names the port"},
+    {"a://b://c/d", "b:", "b", 0, "//c/d", "only the first :// is dropped"},
+    {"http://example.com/p:8080", "example.com", "example.com", 0, "/p:8080",
+     "a colon in the path is no port"},
+    {"", "", "", 0, "/", "an empty address"},
+};
+
+TEST(AddressSplitting, GivesHostPartHostNamePortAndPath) {
+  for (const auto& c : kSplitCases) {
+    const RequestTarget target = SplitAddress(c.address);
+    EXPECT_EQ(target.host_part, c.host_part) << c.shows;
+    EXPECT_EQ(target.host_name, c.host_name) << c.shows;
+    EXPECT_EQ(target.port, c.port) << c.shows;
+    EXPECT_EQ(target.path, c.path) << c.shows;
+  }
+}
+
+TEST(RequestComposition, LinesAreJoinedByCrLfAndTheHeadEndsWithTwoMore) {
+  InternetHeaders headers;
+  headers.AppendHeader("Accept", "*/*");
+  headers.AppendHeader("Host", "example.com:8080");
+  EXPECT_EQ(ComposeRequestHead("POST", "/compile", headers),
+            "POST /compile HTTP/1.0\r\n"
+            "Accept: */*\r\n"
+            "Host: example.com:8080\r\n\r\n");
+}
+
+TEST(RequestComposition, WithoutHeadersTheRequestLineIsFollowedByTheBlankLines) {
+  EXPECT_EQ(ComposeRequestHead("GET", "/", InternetHeaders()), "GET / HTTP/1.0\r\n\r\n\r\n");
+}
+
+TEST(LeadingDecimal, ReadsTheDigitsAtTheStart) {
+  EXPECT_EQ(LeadingDecimal("8080"), 8080);
+  EXPECT_EQ(LeadingDecimal("8080x"), 8080);
+  EXPECT_EQ(LeadingDecimal("x1"), 0);
+  EXPECT_EQ(LeadingDecimal(""), 0);
+  EXPECT_EQ(LeadingDecimal("-5"), 0);
+  EXPECT_GT(LeadingDecimal("99999999999999999999999999"), 0) << "does not overflow";
+}
+
+}  // namespace
