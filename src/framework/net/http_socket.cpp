@@ -359,16 +359,6 @@ struct HTTPSocket::Exchange {
   std::mutex delivery_mutex;
 };
 
-const ClassInfo& SocketCore::StaticClass() {
-  static const ClassInfo info("SocketCore", &Object::StaticClass());
-  return info;
-}
-
-const ClassInfo& TCPSocket::StaticClass() {
-  static const ClassInfo info("TCPSocket", &SocketCore::StaticClass());
-  return info;
-}
-
 const ClassInfo& HTTPSocket::StaticClass() {
   static const ClassInfo info("HTTPSocket", &TCPSocket::StaticClass());
   return info;

@@ -15,21 +15,9 @@
 #include <thread>
 
 #include "framework/core/dictionary.h"
-#include "framework/core/object.h"
 #include "framework/net/form_encoding.h"
 #include "framework/net/internet_headers.h"
-
-class SocketCore : public Object {
- public:
-  static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
-};
-
-class TCPSocket : public SocketCore {
- public:
-  static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
-};
+#include "framework/net/tcp_socket.h"
 
 class HTTPSocket : public TCPSocket {
  public:

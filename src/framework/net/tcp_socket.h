@@ -1,0 +1,10 @@
+// A socket that speaks over a TCP connection; the base of HTTPSocket, adding nothing of its own.
+#pragma once
+
+#include "framework/net/socket_core.h"
+
+class TCPSocket : public SocketCore {
+ public:
+  static const ClassInfo& StaticClass();
+  const ClassInfo& Class() const override { return StaticClass(); }
+};
