@@ -36,8 +36,7 @@ class Minifier : public Thread {
   Event<void(const std::shared_ptr<Minifier>&)> Complete;
 
   void Event_Run() override;
-  // Removes every block comment ("/*" through the next "*/") from Result, then every line
-  // break.
+  // Strips Result (StripCommentsAndLineBreaks): its block comments go, then its line breaks.
   void KillComments();
 
   // The reply handlers of the request socket: each ends the wait of the run that sent

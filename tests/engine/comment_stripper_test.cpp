@@ -1,13 +1,16 @@
 // The stripper of JavaScript results: block comments by their delimiters alone, searched
 // once from left to right, then every CR and LF.
+#include "engine/comment_stripper.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
 
-#include "engine/minifier.h"
+#include "framework/thread/thread.h"
 
 namespace {
 
@@ -38,22 +41,12 @@ constexpr StripCase kStripCases[] = {
     {"\r\n\r\n/*a*/\n", "", "a reply of only comments and line breaks becomes empty"},
 };
 
-TEST(KillComments, StripsSpansAndLineBreaks) {
+TEST(StripCommentsAndLineBreaks, StripsSpansAndLineBreaks) {
   for (const auto& c : kStripCases) {
-    Minifier m;
-    m.Result = std::string(c.before);
-    m.KillComments();
-    EXPECT_EQ(m.Result.Get(), c.after) << c.shows << " (before: \"" << c.before << "\")";
+    std::string text(c.before);
+    StripCommentsAndLineBreaks(text);
+    EXPECT_EQ(text, c.after) << c.shows << " (before: \"" << c.before << "\")";
   }
-}
-
-TEST(KillComments, LeavesInputTextAlone) {
-  Minifier m;
-  m.InputText = "a/*x*/\nb";
-  m.Result = "c/*y*/\nd";
-  m.KillComments();
-  EXPECT_EQ(m.InputText.Get(), "a/*x*/\nb");
-  EXPECT_EQ(m.Result.Get(), "cd");
 }
 
 // The rules, read the plainest way: each opener, the first closer at or after it, the text
@@ -77,7 +70,7 @@ std::string StripByTheRules(const std::string& text) {
   return out;
 }
 
-TEST(KillComments, LongTextsFollowTheRulesAcrossEveryStretch) {
+TEST(StripCommentsAndLineBreaks, LongTextsFollowTheRulesAcrossEveryStretch) {
   // Several megabytes, so that comments, line breaks and delimiters fall on both sides of
   // the points at which the stripper stops to look for a kill; comments sparse and dense.
   std::mt19937 random(4242);
@@ -86,31 +79,29 @@ TEST(KillComments, LongTextsFollowTheRulesAcrossEveryStretch) {
     const char kinds[] = {'a', '/', '*', '\r', '\n'};
     std::string text;
     while (text.size() < (3u << 20) + 12345) text += kinds[pick(random)];
-    Minifier m;
-    m.Result = text;
-    m.KillComments();
-    EXPECT_TRUE(m.Result.Get() == StripByTheRules(text)) << "plain weight " << plain_weight;
+    std::string stripped = text;
+    StripCommentsAndLineBreaks(stripped);
+    EXPECT_TRUE(stripped == StripByTheRules(text)) << "plain weight " << plain_weight;
   }
 }
 
-// A worker that has been told to end stops in the middle of stripping a long result.
-class KilledWhileStripping : public Minifier {
+// A worker that has been told to end stops in the middle of stripping a long text.
+class KilledWhileStripping : public Thread {
  public:
   std::atomic<bool> stripped_all{false};
   void Event_Run() override {
-    Result = std::string(16u << 20, 'x');
+    std::string text(16u << 20, 'x');
     Kill();
-    KillComments();
+    StripCommentsAndLineBreaks(text);
     stripped_all = true;
   }
 };
 
-TEST(KillComments, AKilledRunStopsStripping) {
+TEST(StripCommentsAndLineBreaks, AKilledRunStopsStripping) {
   auto worker = std::make_shared<KilledWhileStripping>();
   worker->Run();
   worker->KillAndJoin();
   EXPECT_FALSE(worker->stripped_all);
-  EXPECT_EQ(worker->Result.Get(), "") << "the text taken out was not put back";
 }
 
 }  // namespace
