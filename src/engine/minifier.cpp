@@ -51,7 +51,7 @@ void Minifier::Event_Run() {
     form->Value("output_format", "text");
     form->Value("output_info", "compiled_code");
     // Only compiled code is stripped; a failure message is shown as it is.
-    if (Post(JSServiceURL, form) == RequestState::Replied) KillComments();
+    if (Post(JSServiceURL, form) == RequestWait::State::Replied) KillComments();
   } else if (kind == MinifyTypeCSS) {
     auto form = std::make_shared<Dictionary>();
     form->Value("input", text);
@@ -62,52 +62,40 @@ void Minifier::Event_Run() {
   RaiseUnlessKilled([&] { Complete.Raise(self); });
 }
 
-Minifier::RequestState Minifier::Post(const char* address,
-                                      const std::shared_ptr<Dictionary>& form) {
+RequestWait::State Minifier::Post(const char* address, const std::shared_ptr<Dictionary>& form) {
   Result = std::string();
   auto socket = std::make_shared<sckMinify>();
   socket->ThreadParent = SelfForSocket();
   socket->SetFormData(form);
-  {
-    std::lock_guard<std::mutex> lock(request_mutex_);
-    current_request_ = socket.get();
-    request_state_ = RequestState::Waiting;
-  }
-  // However the run leaves (a reply, a failure, a kill unwinding it), the request first
-  // stops being the run's, so that a late event is dropped; then the socket is closed, which
-  // waits for an event in progress and lets no other start, before the run lets go of it.
+  request_.Handle(RequestWait::Event::Sent, socket.get());
+  // However the run leaves (an answer, a kill unwinding it), the request first stops being the
+  // run's, so that a late event is dropped; then the socket is closed, which waits for an event
+  // in progress and lets no other start, before the run lets go of it.
   const ScopeExit endRequest([this, &socket] {
-    {
-      std::lock_guard<std::mutex> lock(request_mutex_);
-      current_request_ = nullptr;
-    }
+    request_.Handle(RequestWait::Event::Ended, socket.get());
     socket->Close();
   });
   // Every way the exchange can end, its failures and its idle time-out included, comes back
   // through the socket's events.
   socket->SendRequest("POST", address);
-  while (true) {
-    {
-      std::lock_guard<std::mutex> lock(request_mutex_);
-      if (request_state_ != RequestState::Waiting) return request_state_;
-    }
+  return Await();
+}
+
+RequestWait::State Minifier::Await() {
+  RequestWait::State state;
+  while ((state = request_.Current()) == RequestWait::State::Waiting) {
     Sleep(kWaitStepMilliseconds, false);
   }
+  Result = request_.TakeText();
+  return state;
 }
 
 void Minifier::TakeReply(const sckMinify& from, std::string content) {
-  Land(from, RequestState::Replied, std::move(content));
+  request_.Handle(RequestWait::Event::Reply, &from, std::move(content));
 }
 
 void Minifier::TakeFailure(const sckMinify& from, std::string message) {
-  Land(from, RequestState::Failed, std::move(message));
-}
-
-void Minifier::Land(const sckMinify& from, RequestState outcome, std::string text) {
-  std::lock_guard<std::mutex> lock(request_mutex_);
-  if (&from != current_request_ || request_state_ != RequestState::Waiting) return;
-  Result = std::move(text);
-  request_state_ = outcome;
+  request_.Handle(RequestWait::Event::Failure, &from, std::move(message));
 }
 
 std::shared_ptr<Minifier> Minifier::SelfForSocket() {
@@ -121,7 +109,7 @@ void Minifier::KillComments() {
   // The text is taken out of Result and put back stripped, so no lock is held across the
   // YieldPoints (a suspended run would keep the window's reader waiting) and a long reply is
   // neither copied nor allocated again: it is moved out, stripped in place and moved back.
-  // Only the run writes Result at this point, and nobody reads it before Complete; a run
+  // Only the run writes Result, and nobody reads it before Complete; a run
   // killed in the middle leaves it empty.
   std::string text = Result.Take();
   StripCommentsAndLineBreaks(text);
