@@ -251,7 +251,8 @@ TEST_F(ThreadTest, RunDoesNotWaitForAKilledRunToUnwindButTheNewRunDoes) {
     EXPECT_TRUE(log_.notes.empty());
   }
   log_.Release();
-  ASSERT_TRUE(log_.WaitUntil([&] { return log_.started == 2; }));
+  // The second run ends right after it starts; both are awaited, not the start alone.
+  ASSERT_TRUE(log_.WaitUntil([&] { return log_.started == 2 && log_.ended == 2; }));
   std::lock_guard<std::mutex> lock(log_.mutex);
   EXPECT_EQ(log_.notes, std::vector<std::string>{"unwound"}) << "the old run ended first";
   EXPECT_EQ(log_.ended, 2) << "the second run ended by itself";
