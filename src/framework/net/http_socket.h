@@ -82,8 +82,8 @@ class HTTPSocket : public TCPSocket {
   void StopExchange();
 
   // The fields below belong to the thread that calls the socket's methods (one at a time).
-  // SendRequest copies the headers into the Exchange and moves the body there; the I/O
-  // thread works on the Exchange only.
+  // SendRequest composes the request's head into the Exchange and moves the body there; the
+  // I/O thread works on the Exchange only.
   int32_t port_ = 80;
   InternetHeaders request_headers_;
   FormBody body_;
