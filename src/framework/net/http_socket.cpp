@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <utility>
@@ -415,7 +416,10 @@ void HTTPSocket::SendRequest(const std::string& method, const std::string& addre
     exchange->wake_read.Reset(pipe_fds[0]);
     exchange->wake_write.Reset(pipe_fds[1]);
     try {
-      io_thread_ = std::thread(&HTTPSocket::RunExchange, std::move(exchange));
+      io_thread_ = std::thread([exchange = std::move(exchange)]() mutable {
+        RunExchange(std::move(exchange));
+        if (std::function<void()> observe = seams::ExchangeEndObserver()) observe();
+      });
       return;
     } catch (const std::system_error& e) {
       error = e.code().value();

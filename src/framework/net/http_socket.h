@@ -68,7 +68,6 @@ class HTTPSocket : public TCPSocket {
   virtual void Event_Error(int32_t code, const std::string& message) { (void)code, (void)message; }
 
  private:
-  friend class HTTPSocketTestAccess;  // lets tests wait for a request's thread to end
   struct Exchange;
   // The body of the I/O thread of one request.
   static void RunExchange(std::shared_ptr<Exchange> exchange);

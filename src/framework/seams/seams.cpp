@@ -25,6 +25,7 @@ std::function<void(const std::string&)> ShowURLRecorder() {
 std::function<void(std::exception_ptr)> ExceptionReporter() {
   return Read(&Installed::exception_reporter);
 }
+std::function<void()> ExchangeEndObserver() { return Read(&Installed::exchange_end_observer); }
 int64_t ClockOffsetMicroseconds() { return TheInstalled().clock_offset_us; }
 
 }  // namespace seams

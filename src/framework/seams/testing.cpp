@@ -19,6 +19,9 @@ void SetShowURLRecorder(std::function<void(const std::string&)> recorder) {
 void SetExceptionReporter(std::function<void(std::exception_ptr)> reporter) {
   Install(&Installed::exception_reporter, std::move(reporter));
 }
+void SetExchangeEndObserver(std::function<void()> observer) {
+  Install(&Installed::exchange_end_observer, std::move(observer));
+}
 void AdvanceClock(std::chrono::milliseconds by) {
   seams::TheInstalled().clock_offset_us +=
       std::chrono::duration_cast<std::chrono::microseconds>(by).count();
@@ -28,6 +31,7 @@ void ResetSeams() {
   SetDialogAnswerer({});
   SetShowURLRecorder({});
   SetExceptionReporter({});
+  SetExchangeEndObserver({});
   seams::TheInstalled().clock_offset_us = 0;
 }
 
