@@ -17,12 +17,11 @@ class sckMinify;
 
 enum : int32_t { MinifyTypeJavaScript = 0, MinifyTypeCSS = 1 };
 
-class Minifier : public Thread {
+class Minifier : public Subclass<Minifier, Thread> {
  public:
   ~Minifier() override;  // a run still in flight ends before the fields it uses go
 
   static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
 
   // Written by the window on the main thread before Run; read by the run when it starts.
   SharedString InputText;

@@ -19,7 +19,7 @@
 #include "framework/net/internet_headers.h"
 #include "framework/net/tcp_socket.h"
 
-class HTTPSocket : public TCPSocket {
+class HTTPSocket : public Subclass<HTTPSocket, TCPSocket> {
  public:
   // No body, port 80, and the request headers Accept "*/*", Accept-Language "en",
   // Content-length "0".
@@ -27,7 +27,6 @@ class HTTPSocket : public TCPSocket {
   ~HTTPSocket() override;
 
   static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
 
   // An exchange in which no byte has moved either way for this long (by the platform clock,
   // clock.h) is given up with Error.

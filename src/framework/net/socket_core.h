@@ -3,8 +3,7 @@
 
 #include "framework/core/object.h"
 
-class SocketCore : public Object {
+class SocketCore : public Subclass<SocketCore, Object> {
  public:
   static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
 };

@@ -3,8 +3,7 @@
 
 #include "framework/net/socket_core.h"
 
-class TCPSocket : public SocketCore {
+class TCPSocket : public Subclass<TCPSocket, SocketCore> {
  public:
   static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
 };
