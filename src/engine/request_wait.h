@@ -31,7 +31,9 @@ class RequestWait {
   std::string TakeText();
 
  private:
-  mutable std::mutex mutex_;  // guards the fields below: see the class comment for who
+  // Guards the fields below: written by the run (Sent, Ended, TakeText) and by the socket's
+  // thread (Reply, Failure); read by the run's poll (Current).
+  mutable std::mutex mutex_;
   State state_ = State::Idle;
   const sckMinify* request_ = nullptr;  // the request sent; null when Idle
   std::string text_;
