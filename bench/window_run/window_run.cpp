@@ -39,6 +39,7 @@
 #include "app/main_menu_bar.h"
 #include "app/startup.h"
 #include "engine/minifier.h"
+#include "framework/runtime/platform_classes.h"
 #include "framework/runtime/runtime.h"
 #include "framework/seams/testing.h"
 #include "support/qt/run_events.h"

@@ -3,10 +3,9 @@
 
 #include "framework/runtime/application.h"
 
-class App : public Application {
+class App : public Subclass<App, Application> {
  public:
   static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
 
   void Constructor() {}
 };

@@ -6,10 +6,9 @@
 
 #include "framework/controls/menu_bar.h"
 
-class MainMenuBar : public MenuBar {
+class MainMenuBar : public Subclass<MainMenuBar, MenuBar> {
  public:
   static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
 
   void Untitled0();  // builds the File menu
   void Untitled1();  // builds the Edit menu

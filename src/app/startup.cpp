@@ -7,6 +7,7 @@
 #include "engine/minifier.h"
 #include "engine/sck_minify.h"
 #include "framework/core/exceptions.h"
+#include "framework/runtime/platform_classes.h"
 #include "framework/runtime/runtime.h"
 #include "ui/window1.h"
 

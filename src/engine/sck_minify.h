@@ -9,10 +9,9 @@
 
 class Minifier;
 
-class sckMinify : public HTTPSocket {
+class sckMinify : public Subclass<sckMinify, HTTPSocket> {
  public:
   static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
 
   // The worker that receives this socket's reply; it lives at least as long as the socket.
   std::shared_ptr<Minifier> ThreadParent;

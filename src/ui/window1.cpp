@@ -40,22 +40,20 @@ class WindowPart : public Base, public PaneChild {
   std::weak_ptr<::Window> ownerWindow;  // main thread only
 };
 
-class Minifier1 final : public WindowPart<Minifier> {
+class Minifier1 final : public Subclass<Minifier1, WindowPart<Minifier>> {
  public:
   static const ClassInfo& StaticClass() {
     static const ClassInfo info("Window1.Minifier1", &Minifier::StaticClass());
     return info;
   }
-  const ClassInfo& Class() const override { return StaticClass(); }
 };
 
-class Timer1 final : public WindowPart<Timer> {
+class Timer1 final : public Subclass<Timer1, WindowPart<Timer>> {
  public:
   static const ClassInfo& StaticClass() {
     static const ClassInfo info("Window1.Timer1", &Timer::StaticClass());
     return info;
   }
-  const ClassInfo& Class() const override { return StaticClass(); }
 };
 
 }  // namespace window1

@@ -19,10 +19,9 @@
 
 class Minifier;
 
-class Window1 : public Window {
+class Window1 : public Subclass<Window1, Window> {
  public:
   static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
   // The classes of the two non-visual controls, Window1.Minifier1 and Window1.Timer1.
   static const ClassInfo& Minifier1Class();
   static const ClassInfo& Timer1Class();

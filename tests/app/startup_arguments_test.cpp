@@ -13,6 +13,7 @@
 
 #include "app/startup.h"
 #include "framework/qt/runtime/native.h"
+#include "framework/runtime/platform_classes.h"
 #include "framework/runtime/runtime.h"
 #include "support/qt/run_events.h"
 #include "ui/window1.h"

@@ -15,6 +15,7 @@
 #include "framework/controls/window.h"
 #include "framework/files/file_type.h"
 #include "framework/runtime/application.h"
+#include "framework/runtime/platform_classes.h"
 #include "ui/window_fixture.h"
 
 namespace {

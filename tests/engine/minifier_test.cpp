@@ -3,16 +3,12 @@
 // run that is not superseded raises Complete exactly once.
 #include "engine/minifier.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 #include <atomic>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
-#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,10 +20,10 @@
 #include "engine/sck_minify.h"
 #include "engine/service_addresses.h"
 #include "framework/core/exceptions.h"
-#include "framework/core/file_descriptor.h"
-#include "framework/runtime/runtime.h"
 #include "framework/seams/testing.h"
 #include "support/exchange_cases.h"
+#include "support/refusing_port.h"
+#include "support/reported_exceptions.h"
 #include "support/scripted_server.h"
 
 namespace {
@@ -48,7 +44,6 @@ struct RunLog {
   bool sender_was_worker = true;
   bool raised_on_worker_thread = true;
   bool destroyed = false;
-  std::vector<std::string> reports;  // unhandled exceptions
 
   bool WaitForCompletes(int count) {
     std::unique_lock<std::mutex> lock(mutex);
@@ -144,25 +139,6 @@ SentRequest ParseRequest(const std::string& raw) {
   return sent;
 }
 
-// A port on 127.0.0.1 that refuses connections: bound, never listening, held for the test.
-class RefusingPort {
- public:
-  RefusingPort() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd_.Get(), reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-  }
-  uint16_t Port() const { return port_; }
-
- private:
-  FileDescriptor fd_;
-  uint16_t port_ = 0;
-};
-
 // A latch a server script waits on until the test opens it.
 struct Gate {
   std::mutex mutex;  // guards open: set by the test, read by a script's thread
@@ -183,13 +159,6 @@ struct Gate {
 
 class MinifierRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    testing_seams::SetExceptionReporter([this](std::exception_ptr e) {
-      const std::string message = DescribeException(e);
-      std::lock_guard<std::mutex> lock(log_.mutex);
-      log_.reports.push_back(message);
-    });
-  }
   void TearDown() override {
     Thread::KillAndJoinAll();
     testing_seams::ResetSeams();
@@ -237,9 +206,10 @@ class MinifierRun : public ::testing::Test {
     std::lock_guard<std::mutex> lock(log_.mutex);
     EXPECT_TRUE(log_.sender_was_worker);
     EXPECT_TRUE(log_.raised_on_worker_thread);
-    EXPECT_TRUE(log_.reports.empty()) << log_.reports.front();
+    EXPECT_EQ(reported_.Count(), 0u) << reported_.Describe(0);
   }
 
+  ReportedExceptions reported_;  // unhandled exceptions
   RunLog log_;
   const std::thread::id main_thread_ = std::this_thread::get_id();
 };

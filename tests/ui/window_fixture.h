@@ -22,6 +22,7 @@
 #include "app/startup.h"
 #include "engine/minifier.h"
 #include "framework/core/exceptions.h"
+#include "framework/runtime/platform_classes.h"
 #include "framework/runtime/runtime.h"
 #include "framework/seams/testing.h"
 #include "support/qt/run_events.h"

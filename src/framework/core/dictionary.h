@@ -9,10 +9,9 @@
 #include "framework/core/object.h"
 #include "framework/core/shared_string.h"
 
-class Dictionary : public Object {
+class Dictionary : public Subclass<Dictionary, Object> {
  public:
   static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
 
   // Assigns the value of a key; a new key goes last, an existing key keeps its place.
   void Value(const std::string& key, std::string value);

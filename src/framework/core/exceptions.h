@@ -14,7 +14,7 @@ class RuntimeException : public std::runtime_error {
 
 class NilObjectException : public RuntimeException {
  public:
-  explicit NilObjectException(const std::string& message) : RuntimeException(message) {}
+  using RuntimeException::RuntimeException;
   const char* ClassName() const override { return "NilObjectException"; }
 };
 
@@ -29,7 +29,7 @@ class IOException : public RuntimeException {
 // Raised by every window, control and menu operation called off the main thread.
 class ThreadAccessingUIException : public RuntimeException {
  public:
-  explicit ThreadAccessingUIException(const std::string& message) : RuntimeException(message) {}
+  using RuntimeException::RuntimeException;
   const char* ClassName() const override { return "ThreadAccessingUIException"; }
 };
 

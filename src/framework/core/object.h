@@ -51,6 +51,19 @@ class Object : public std::enable_shared_from_this<Object> {
   virtual const ClassInfo& Class() const { return StaticClass(); }
 };
 
+// The base through which a class takes its place in the class table: Subclass<Self, Base> is
+// Base with a Class() that answers Self's StaticClass(), which Self declares and defines with
+// its other members:
+//   class HTTPSocket : public Subclass<HTTPSocket, TCPSocket> {
+//    public:
+//     static const ClassInfo& StaticClass();
+template <class Self, class Base>
+class Subclass : public Base {
+ public:
+  using Base::Base;
+  const ClassInfo& Class() const override { return Self::StaticClass(); }
+};
+
 // shared_from_this typed as the caller's class.
 template <class T>
 std::shared_ptr<T> SharedFrom(T* self) {

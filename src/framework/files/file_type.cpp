@@ -52,24 +52,14 @@ const ClassInfo& FileType::StaticClass() {
   return info;
 }
 
-void FileType::SetName(const std::string& value) {
-  Deregister();
-  name_ = value;
-}
+void FileType::SetName(const std::string& value) { Change(&FileType::name_, value); }
+void FileType::SetExtensions(const std::string& value) { Change(&FileType::extensions_, value); }
+void FileType::SetMacType(const std::string& value) { Change(&FileType::mac_type_, value); }
+void FileType::SetMacCreator(const std::string& value) { Change(&FileType::mac_creator_, value); }
 
-void FileType::SetExtensions(const std::string& value) {
+void FileType::Change(std::string FileType::*property, const std::string& value) {
   Deregister();
-  extensions_ = value;
-}
-
-void FileType::SetMacType(const std::string& value) {
-  Deregister();
-  mac_type_ = value;
-}
-
-void FileType::SetMacCreator(const std::string& value) {
-  Deregister();
-  mac_creator_ = value;
+  this->*property = value;
 }
 
 std::string FileType::Operator_Convert() {

@@ -8,13 +8,12 @@
 
 #include "framework/core/object.h"
 
-class FileType : public Object {
+class FileType : public Subclass<FileType, Object> {
  public:
   FileType() = default;
   ~FileType() override;
 
   static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
 
   std::string Name() const { return name_; }
   void SetName(const std::string& value);
@@ -31,6 +30,8 @@ class FileType : public Object {
   bool IsRegistered() const { return registered_; }
 
  private:
+  // Takes the type out of the registry, then sets one of its four properties.
+  void Change(std::string FileType::*property, const std::string& value);
   void Deregister();
 
   std::string name_;

@@ -6,12 +6,11 @@
 
 #include "framework/core/object.h"
 
-class FolderItem : public Object {
+class FolderItem : public Subclass<FolderItem, Object> {
  public:
   explicit FolderItem(std::string path);
 
   static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
 
   bool Exists() const;
   const std::string& NativePath() const { return path_; }

@@ -9,10 +9,9 @@
 #include "framework/core/object.h"
 #include "framework/files/folder_item.h"
 
-class FolderItemDialog : public Object {
+class FolderItemDialog : public Subclass<FolderItemDialog, Object> {
  public:
   static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
 
   std::string Filter() const { return filter_; }
   void SetFilter(const std::string& filter) { filter_ = filter; }
@@ -20,9 +19,12 @@ class FolderItemDialog : public Object {
   std::shared_ptr<FolderItem> ShowModal();
 
  protected:
-  virtual bool IsSaveDialog() const = 0;
+  // What the dialog asks for: an existing file, or a name and place to save to.
+  enum class Purpose { Open, Save };
+  explicit FolderItemDialog(Purpose purpose) : purpose_(purpose) {}
 
  private:
+  Purpose purpose_;
   std::string filter_;
 };
 

@@ -3,11 +3,8 @@
 
 #include "framework/files/folder_item_dialog.h"
 
-class OpenDialog : public FolderItemDialog {
+class OpenDialog : public Subclass<OpenDialog, FolderItemDialog> {
  public:
+  OpenDialog() : Subclass(Purpose::Open) {}
   static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
-
- protected:
-  bool IsSaveDialog() const override { return false; }
 };

@@ -3,11 +3,8 @@
 
 #include "framework/files/folder_item_dialog.h"
 
-class SaveAsDialog : public FolderItemDialog {
+class SaveAsDialog : public Subclass<SaveAsDialog, FolderItemDialog> {
  public:
+  SaveAsDialog() : Subclass(Purpose::Save) {}
   static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
-
- protected:
-  bool IsSaveDialog() const override { return true; }
 };

@@ -9,12 +9,11 @@
 #include "framework/core/object.h"
 #include "framework/files/folder_item.h"
 
-class TextInputStream : public Object {
+class TextInputStream : public Subclass<TextInputStream, Object> {
  public:
   ~TextInputStream() override;  // closes the file
 
   static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
 
   // Throws IOException (the item's LastErrorCode as ErrorNumber, the path and the system's
   // reason in the message) when the file cannot be opened, and when it is no regular file (a

@@ -17,12 +17,11 @@
 #include "framework/core/object.h"
 #include "framework/files/folder_item.h"
 
-class TextOutputStream : public Object {
+class TextOutputStream : public Subclass<TextOutputStream, Object> {
  public:
   ~TextOutputStream() override;
 
   static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
 
   // Throws IOException (the item's LastErrorCode as ErrorNumber) when the file cannot be made.
   static std::shared_ptr<TextOutputStream> Create(const std::shared_ptr<FolderItem>& item);

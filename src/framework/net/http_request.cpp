@@ -1,6 +1,13 @@
 #include "framework/net/http_request.h"
 
 #include <cctype>
+#include <string>
+
+namespace {
+
+bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string::npos; }
+
+}  // namespace
 
 int64_t LeadingDecimal(std::string_view text) {
   constexpr int64_t kCeiling = int64_t{1} << 53;
@@ -27,6 +34,21 @@ RequestTarget SplitAddress(std::string_view address) {
     target.port = LeadingDecimal(std::string_view(target.host_part).substr(colon + 1));
   }
   return target;
+}
+
+void FillInRequestHeaders(InternetHeaders& headers, std::string_view host_part,
+                          std::string_view body_type, size_t body_size) {
+  headers.SetHeader("Host", std::string(host_part));
+  if (IsBlank(body_type)) {
+    headers.Delete("Content-type");
+  } else {
+    headers.SetHeader("Content-type", std::string(body_type));
+  }
+  if (body_size == 0) {
+    headers.Delete("Content-length");
+  } else {
+    headers.SetHeader("Content-length", std::to_string(body_size));
+  }
 }
 
 std::string ComposeRequestHead(std::string_view method, std::string_view path,

@@ -1,7 +1,9 @@
 // The bytes of an HTTP/1.0 request, apart from the socket that sends them: where an address
-// points and what the request line, header lines and body look like. Pure: no I/O.
+// points, which header lines the request itself fills in, and what the request line, header
+// lines and body look like. Pure: no I/O.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +26,13 @@ int64_t LeadingDecimal(std::string_view text);
 // Drops a scheme (everything through the first "://") without looking at it, then splits
 // the rest into host part and path.
 RequestTarget SplitAddress(std::string_view address);
+
+// Fills in the lines a request decides itself, in this order: Host, the host part of its
+// address; Content-type, `body_type` (none when that is blank); Content-length, `body_size` in
+// bytes (none for an empty body). Each replaces every line of its name, in the first one's
+// place, or comes last when there is none.
+void FillInRequestHeaders(InternetHeaders& headers, std::string_view host_part,
+                          std::string_view body_type, size_t body_size);
 
 // The request line "METHOD PATH HTTP/1.0", CR LF, the header lines ("Name: value") joined by
 // CR LF, then CR LF CR LF: all of the request before its body, which follows byte for byte.

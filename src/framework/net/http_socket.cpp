@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <utility>
@@ -65,8 +66,6 @@ Wait WaitFor(int fd, short events, int wake_fd, const IdleTimer& idle) {
     if (left <= 0) return Wait::Idle;
   }
 }
-
-bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
 using AddressList = std::unique_ptr<addrinfo, void (*)(addrinfo*)>;
 
@@ -337,12 +336,10 @@ struct HTTPSocket::Exchange {
   // Set by SendRequest before the I/O thread starts; from then on used by that thread only.
   std::weak_ptr<HTTPSocket> socket;
   std::string url;
-  std::string method;
   RequestTarget target;
   int64_t port = 0;
-  InternetHeaders headers;
-  FormBody body;  // let go of once it has been sent
-  std::string body_type;
+  std::string head;  // the request line and the header lines, composed by SendRequest
+  FormBody body;     // let go of once it has been sent
   FileDescriptor wake_read;
   FileDescriptor wake_write;
 
@@ -358,16 +355,6 @@ struct HTTPSocket::Exchange {
   // StopExchange while it sets `cancelled`, so that no event starts after a cancel.
   std::mutex delivery_mutex;
 };
-
-const ClassInfo& SocketCore::StaticClass() {
-  static const ClassInfo info("SocketCore", &Object::StaticClass());
-  return info;
-}
-
-const ClassInfo& TCPSocket::StaticClass() {
-  static const ClassInfo info("TCPSocket", &SocketCore::StaticClass());
-  return info;
-}
 
 const ClassInfo& HTTPSocket::StaticClass() {
   static const ClassInfo info("HTTPSocket", &TCPSocket::StaticClass());
@@ -412,14 +399,13 @@ void HTTPSocket::SendRequest(const std::string& method, const std::string& addre
   auto exchange = std::make_shared<Exchange>();
   exchange->socket = std::static_pointer_cast<HTTPSocket>(owner);
   exchange->url = address;
-  exchange->method = method;
   exchange->target = SplitAddress(address);
   exchange->port = exchange->target.port > 0 ? exchange->target.port : port_;
-  for (const auto& [name, value] : request_headers_.Lines()) {
-    exchange->headers.AppendHeader(name, value);
-  }
+  InternetHeaders headers;
+  for (const auto& [name, value] : request_headers_.Lines()) headers.AppendHeader(name, value);
+  FillInRequestHeaders(headers, exchange->target.host_part, body_type_, body_.size());
+  exchange->head = ComposeRequestHead(method, exchange->target.path, headers);
   exchange->body = std::move(body_);
-  exchange->body_type = body_type_;
   exchange_ = exchange;
 
   // Without its wake-up pipe or its thread the request cannot even start; that ends it like
@@ -430,7 +416,10 @@ void HTTPSocket::SendRequest(const std::string& method, const std::string& addre
     exchange->wake_read.Reset(pipe_fds[0]);
     exchange->wake_write.Reset(pipe_fds[1]);
     try {
-      io_thread_ = std::thread(&HTTPSocket::RunExchange, std::move(exchange));
+      io_thread_ = std::thread([exchange = std::move(exchange)]() mutable {
+        RunExchange(std::move(exchange));
+        if (std::function<void()> observe = seams::ExchangeEndObserver()) observe();
+      });
       return;
     } catch (const std::system_error& e) {
       error = e.code().value();
@@ -513,18 +502,7 @@ void HTTPSocket::RunExchange(std::shared_ptr<Exchange> exchange) {
     return;
   }
 
-  ex.headers.SetHeader("Host", ex.target.host_part);
-  if (IsBlank(ex.body_type)) {
-    ex.headers.Delete("Content-type");
-  } else {
-    ex.headers.SetHeader("Content-type", ex.body_type);
-  }
-  if (ex.body.empty()) {
-    ex.headers.Delete("Content-length");
-  } else {
-    ex.headers.SetHeader("Content-length", std::to_string(ex.body.size()));
-  }
-  const std::string head = ComposeRequestHead(ex.method, ex.target.path, ex.headers);
+  const std::string& head = ex.head;
   IdleTimer idle;
   const Sending sending =
       SendRequestBytes(connection.fd.Get(), head, ex.body.View(), wake_fd, idle);

@@ -15,23 +15,11 @@
 #include <thread>
 
 #include "framework/core/dictionary.h"
-#include "framework/core/object.h"
 #include "framework/net/form_encoding.h"
 #include "framework/net/internet_headers.h"
+#include "framework/net/tcp_socket.h"
 
-class SocketCore : public Object {
- public:
-  static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
-};
-
-class TCPSocket : public SocketCore {
- public:
-  static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
-};
-
-class HTTPSocket : public TCPSocket {
+class HTTPSocket : public Subclass<HTTPSocket, TCPSocket> {
  public:
   // No body, port 80, and the request headers Accept "*/*", Accept-Language "en",
   // Content-length "0".
@@ -39,7 +27,6 @@ class HTTPSocket : public TCPSocket {
   ~HTTPSocket() override;
 
   static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
 
   // An exchange in which no byte has moved either way for this long (by the platform clock,
   // clock.h) is given up with Error.
@@ -80,7 +67,6 @@ class HTTPSocket : public TCPSocket {
   virtual void Event_Error(int32_t code, const std::string& message) { (void)code, (void)message; }
 
  private:
-  friend class HTTPSocketTestAccess;  // lets tests wait for a request's thread to end
   struct Exchange;
   // The body of the I/O thread of one request.
   static void RunExchange(std::shared_ptr<Exchange> exchange);
@@ -94,8 +80,8 @@ class HTTPSocket : public TCPSocket {
   void StopExchange();
 
   // The fields below belong to the thread that calls the socket's methods (one at a time).
-  // SendRequest copies the headers into the Exchange and moves the body there; the I/O
-  // thread works on the Exchange only.
+  // SendRequest composes the request's head into the Exchange and moves the body there; the
+  // I/O thread works on the Exchange only.
   int32_t port_ = 80;
   InternetHeaders request_headers_;
   FormBody body_;

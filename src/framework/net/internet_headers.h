@@ -11,10 +11,9 @@
 // Whether two header names are the same, matched without regard to case.
 bool SameHeaderName(std::string_view a, std::string_view b);
 
-class InternetHeaders : public Object {
+class InternetHeaders : public Subclass<InternetHeaders, Object> {
  public:
   static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
 
   // Replaces every header of that name with one line holding `value`, in the first one's place.
   void SetHeader(std::string_view name, std::string value);

@@ -7,10 +7,9 @@
 
 class MenuBar;
 
-class Application : public Object {
+class Application : public Subclass<Application, Object> {
  public:
   static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
 
   std::shared_ptr<::MenuBar> MenuBar() const;
   void SetMenuBar(std::shared_ptr<::MenuBar> bar);  // main thread only

@@ -1,4 +1,5 @@
-// The platform's own classes, registered before the program's.
+#include "framework/runtime/platform_classes.h"
+
 #include "framework/controls/label.h"
 #include "framework/controls/menu_bar.h"
 #include "framework/controls/mouse_cursor.h"
@@ -17,6 +18,8 @@
 #include "framework/files/text_output_stream.h"
 #include "framework/net/http_socket.h"
 #include "framework/net/internet_headers.h"
+#include "framework/net/socket_core.h"
+#include "framework/net/tcp_socket.h"
 #include "framework/runtime/application.h"
 #include "framework/runtime/runtime.h"
 #include "framework/thread/thread.h"

@@ -1,5 +1,5 @@
 // The toolkit-free half of the runtime: the main thread, the class registry, the exception
-// helper and the path of unhandled exceptions. The rest is in framework/qt/runtime_qt.cpp.
+// helper and the path of unhandled exceptions. The rest is in framework/qt/runtime/runtime.cpp.
 #include "framework/runtime/runtime.h"
 
 #include <algorithm>
@@ -15,23 +15,10 @@
 #include "framework/runtime/runtime_internal.h"
 #include "framework/seams/seams.h"
 
+using runtime_internal::RuntimeState;
+using runtime_internal::State;
+
 namespace {
-
-struct RuntimeState {
-  std::mutex mutex;  // guards everything below
-  std::thread::id main_thread = std::this_thread::get_id();
-  std::vector<const ClassInfo*> classes;
-  ExceptionHelper helper = nullptr;
-  std::shared_ptr<Application> app;
-  std::function<void(std::exception_ptr)> default_report;
-  bool loop_started = false;
-  bool failed_before_loop = false;
-};
-
-RuntimeState& State() {
-  static RuntimeState state;
-  return state;
-}
 
 void RegisterLocked(RuntimeState& state, const ClassInfo& info) {
   if (std::find(state.classes.begin(), state.classes.end(), &info) != state.classes.end()) return;
@@ -136,42 +123,3 @@ void CheckMainThread(const char* operation) {
   if (IsMainThread()) return;
   throw ThreadAccessingUIException(std::string(operation) + " can only be used on the main thread");
 }
-
-namespace runtime_internal {
-
-void RecordMainThread() {
-  RuntimeState& state = State();
-  std::lock_guard<std::mutex> lock(state.mutex);
-  state.main_thread = std::this_thread::get_id();
-}
-
-void SetDefaultReport(std::function<void(std::exception_ptr)> report) {
-  RuntimeState& state = State();
-  std::lock_guard<std::mutex> lock(state.mutex);
-  state.default_report = std::move(report);
-}
-
-bool FailedBeforeEventLoop() {
-  RuntimeState& state = State();
-  std::lock_guard<std::mutex> lock(state.mutex);
-  return state.failed_before_loop;
-}
-
-void MarkEventLoopStarted() {
-  RuntimeState& state = State();
-  std::lock_guard<std::mutex> lock(state.mutex);
-  state.loop_started = true;
-}
-
-void ResetRunState() {
-  RuntimeState& state = State();
-  std::shared_ptr<Application> app;
-  {
-    std::lock_guard<std::mutex> lock(state.mutex);
-    app = std::move(state.app);
-    state.loop_started = false;
-    state.failed_before_loop = false;
-  }
-}
-
-}  // namespace runtime_internal

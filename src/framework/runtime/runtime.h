@@ -67,6 +67,3 @@ void ReleaseFrameworkState();
 bool IsMainThread();
 // Throws ThreadAccessingUIException naming `operation` when called off the main thread.
 void CheckMainThread(const char* operation);
-
-// Registers the platform's own classes (before the program registers its own).
-void RegisterPlatformClasses();

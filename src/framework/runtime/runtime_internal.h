@@ -1,10 +1,30 @@
-// Inside the framework: what the runtime's toolkit half (framework/qt) shares with its core.
+// Inside the framework: the runtime's state, which its toolkit-free half (runtime.cpp) and its
+// toolkit half (framework/qt/runtime/runtime.cpp) share.
 #pragma once
 
 #include <exception>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "framework/runtime/runtime.h"
 
 namespace runtime_internal {
+
+struct RuntimeState {
+  std::mutex mutex;  // guards everything below
+  std::thread::id main_thread = std::this_thread::get_id();
+  std::vector<const ClassInfo*> classes;
+  ExceptionHelper helper = nullptr;
+  std::shared_ptr<Application> app;
+  std::function<void(std::exception_ptr)> default_report;
+  bool loop_started = false;
+  bool failed_before_loop = false;
+};
+// The process's one RuntimeState, made on first use.
+RuntimeState& State();
 
 // Makes the calling thread the main thread.
 void RecordMainThread();

@@ -1,11 +1,6 @@
 // The system object and its standard cursors.
 #include "framework/runtime/system.h"
 
-const ClassInfo& MouseCursor::StaticClass() {
-  static const ClassInfo info("MouseCursor", &Object::StaticClass());
-  return info;
-}
-
 const CursorSet& SystemObject::Cursors() const {
   static const CursorSet cursors{std::make_shared<MouseCursor>(MouseCursor::Shape::Finger),
                                  std::make_shared<MouseCursor>(MouseCursor::Shape::Standard)};

@@ -33,6 +33,11 @@ void SetShowURLRecorder(std::function<void(const std::string& url)> recorder);
 // The report of an unhandled exception, instead of a message box.
 void SetExceptionReporter(std::function<void(std::exception_ptr)> reporter);
 
+// Called on the I/O thread of every HTTPSocket request as the last thing that thread does, once
+// each event of the request has been raised or dropped: a test can wait for an exchange to end
+// without cancelling it.
+void SetExchangeEndObserver(std::function<void()> observer);
+
 // Moves the platform clock (clock.h) forward.
 void AdvanceClock(std::chrono::milliseconds by);
 

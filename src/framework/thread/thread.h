@@ -15,13 +15,12 @@
 
 struct ThreadRun;  // one run: its std::thread and the flags that Kill, Suspend and Resume set
 
-class Thread : public Object {
+class Thread : public Subclass<Thread, Object> {
  public:
   Thread();
   ~Thread() override;  // kills a run still in flight and joins it
 
   static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
 
   // Asks the run to end: it throws ThreadEndException out of its next Sleep or YieldPoint.
   // Returns without waiting for the run to unwind, but once it has returned the run raises

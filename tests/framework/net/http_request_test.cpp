@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -38,6 +41,72 @@ TEST(AddressSplitting, GivesHostPartHostNamePortAndPath) {
     EXPECT_EQ(target.host_name, c.host_name) << c.shows;
     EXPECT_EQ(target.port, c.port) << c.shows;
     EXPECT_EQ(target.path, c.path) << c.shows;
+  }
+}
+
+using Lines = std::vector<std::pair<std::string, std::string>>;
+
+struct FillCase {
+  Lines before;
+  std::string_view host_part, body_type;
+  size_t body_size;
+  Lines after;
+  std::string_view shows;
+};
+
+TEST(RequestHeaders, HostTypeAndLengthAreFilledInFromTheRequest) {
+  const Lines defaults = {{"Accept", "*/*"}, {"Accept-Language", "en"}, {"Content-length", "0"}};
+  const FillCase cases[] = {
+      {defaults,
+       "example.com:8080",
+       "application/x-www-form-urlencoded",
+       11,
+       {{"Accept", "*/*"},
+        {"Accept-Language", "en"},
+        {"Content-length", "11"},
+        {"Host", "example.com:8080"},
+        {"Content-type", "application/x-www-form-urlencoded"}},
+       "a form post: the length takes the set one's place, Host and the type come last"},
+      {defaults,
+       "example.com",
+       "",
+       0,
+       {{"Accept", "*/*"}, {"Accept-Language", "en"}, {"Host", "example.com"}},
+       "no body: no length and no type"},
+      {defaults,
+       "example.com",
+       " 	",
+       3,
+       {{"Accept", "*/*"},
+        {"Accept-Language", "en"},
+        {"Content-length", "3"},
+        {"Host", "example.com"}},
+       "a blank type names none; the body still has its length"},
+      {{{"Content-type", "text/plain"}, {"Accept", "*/*"}},
+       "h",
+       "",
+       0,
+       {{"Accept", "*/*"}, {"Host", "h"}},
+       "a type set by hand goes when the request has none"},
+      {{{"Accept", "*/*"}, {"host", "other"}, {"X", "y"}},
+       "h:81",
+       "",
+       0,
+       {{"Accept", "*/*"}, {"host", "h:81"}, {"X", "y"}},
+       "a Host set by hand is replaced in its place, whatever its case"},
+      {{{"content-length", "5"}, {"A", "b"}, {"Content-Length", "7"}},
+       "h",
+       "t",
+       2,
+       {{"content-length", "2"}, {"A", "b"}, {"Host", "h"}, {"Content-type", "t"}},
+       "one length is left, in the first one's place"},
+      {{}, "h", "", 0, {{"Host", "h"}}, "nothing set: Host alone"},
+  };
+  for (const FillCase& c : cases) {
+    InternetHeaders headers;
+    for (const auto& [name, value] : c.before) headers.AppendHeader(name, value);
+    FillInRequestHeaders(headers, c.host_part, c.body_type, c.body_size);
+    EXPECT_EQ(headers.Lines(), c.after) << c.shows;
   }
 }
 

@@ -2,12 +2,10 @@
 // and delivers the reply, how it reports every way the exchange can fail, and its lifetime.
 #include "framework/net/http_socket.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <future>
@@ -19,19 +17,10 @@
 
 #include "framework/core/dictionary.h"
 #include "framework/core/exceptions.h"
-#include "framework/core/file_descriptor.h"
 #include "framework/seams/testing.h"
 #include "support/exchange_cases.h"
+#include "support/refusing_port.h"
 #include "support/scripted_server.h"
-
-// Lets a test wait until a request's I/O thread has ended without cancelling it, so that
-// "no event" can be checked without waiting for a time.
-class HTTPSocketTestAccess {
- public:
-  static void WaitForExchangeEnd(HTTPSocket& socket) {
-    if (socket.io_thread_.joinable()) socket.io_thread_.join();
-  }
-};
 
 namespace {
 
@@ -103,33 +92,45 @@ class RecordingSocket : public HTTPSocket {
   std::shared_ptr<Deliveries> deliveries_;
 };
 
-// A bound socket that does not listen: it refuses every connection for as long as it exists.
-class RefusingPort {
- public:
-  RefusingPort() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    EXPECT_EQ(::bind(fd_.Get(), reinterpret_cast<sockaddr*>(&address), length), 0);
-    EXPECT_EQ(::getsockname(fd_.Get(), reinterpret_cast<sockaddr*>(&address), &length), 0);
-    port_ = ntohs(address.sin_port);
-  }
-  std::string HostPart() const { return "127.0.0.1:" + std::to_string(port_); }
+// How many requests' I/O threads have ended, counted through the exchange-end seam, so that a
+// test can wait for an exchange to end without cancelling it and check "no event" without
+// waiting for a time. Shared with the observer, which a thread let go of may call late.
+struct ExchangeEnds {
+  std::mutex mutex;  // guards count: written by the requests' threads, read by the test
+  std::condition_variable changed;
+  size_t count = 0;
 
- private:
-  FileDescriptor fd_;
-  uint16_t port_ = 0;
+  size_t Count() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return count;
+  }
+  bool WaitFor(size_t total) {
+    std::unique_lock<std::mutex> lock(mutex);
+    return changed.wait_for(lock, kDeadline, [&] { return count >= total; });
+  }
 };
 
 class HTTPSocketTest : public ::testing::Test {
  protected:
+  void SetUp() override {
+    testing_seams::SetExchangeEndObserver([ends = ends] {
+      {
+        std::lock_guard<std::mutex> lock(ends->mutex);
+        ++ends->count;
+      }
+      ends->changed.notify_all();
+    });
+  }
   void TearDown() override { testing_seams::ResetSeams(); }
 
-  // Sends `method` to `address` and waits until the request's thread has ended.
+  // Sends `method` to `address` through `one` and waits until the request's thread has ended.
+  void SendAndWait(HTTPSocket& one, const std::string& method, const std::string& address) {
+    const size_t ended = ends->Count();
+    one.SendRequest(method, address);
+    EXPECT_TRUE(ends->WaitFor(ended + 1)) << "the request to " << address << " ended";
+  }
   void Exchange(const std::string& method, const std::string& address) {
-    socket->SendRequest(method, address);
-    HTTPSocketTestAccess::WaitForExchangeEnd(*socket);
+    SendAndWait(*socket, method, address);
   }
   std::string Local(const ScriptedServer& server, const std::string& path = "/") {
     return "http://127.0.0.1:" + std::to_string(server.Port()) + path;
@@ -142,6 +143,7 @@ class HTTPSocketTest : public ::testing::Test {
     return deliveries->pages.empty() ? Page{} : deliveries->pages.front();
   }
 
+  std::shared_ptr<ExchangeEnds> ends = std::make_shared<ExchangeEnds>();
   std::shared_ptr<Deliveries> deliveries = std::make_shared<Deliveries>();
   std::shared_ptr<RecordingSocket> socket = std::make_shared<RecordingSocket>(deliveries);
 };
@@ -231,8 +233,7 @@ TEST_F(HTTPSocketTest, HostCarriesThePortOnlyWhenTheAddressNamesOne) {
     });
     auto deliveries_here = std::make_shared<Deliveries>();
     auto one = std::make_shared<RecordingSocket>(deliveries_here);
-    one->SendRequest("GET", c.address);
-    HTTPSocketTestAccess::WaitForExchangeEnd(*one);
+    SendAndWait(*one, "GET", c.address);
     ASSERT_EQ(server.Requests().size(), 1u) << c.address;
     EXPECT_EQ(server.Requests()[0], "GET " + c.path + " HTTP/1.0\r\nAccept: */*\r\n" +
                                         "Accept-Language: en\r\nHost: " + c.host + "\r\n\r\n")
@@ -312,8 +313,7 @@ TEST_F(HTTPSocketTest, FramesTheReplyAndDeliversItOnce) {
     ScriptedServer server(ScriptedServer::Reply(c.reply));
     auto deliveries_here = std::make_shared<Deliveries>();
     auto one = std::make_shared<RecordingSocket>(deliveries_here);
-    one->SendRequest("POST", Local(server));
-    HTTPSocketTestAccess::WaitForExchangeEnd(*one);
+    SendAndWait(*one, "POST", Local(server));
     std::lock_guard<std::mutex> lock(deliveries_here->mutex);
     ASSERT_EQ(deliveries_here->pages.size(), 1u) << c.shows;
     EXPECT_TRUE(deliveries_here->errors.empty()) << c.shows;
@@ -328,6 +328,7 @@ TEST_F(HTTPSocketTest, EveryExchangeEndsInOnePageOrOneErrorAtOnce) {
     auto deliveries_here = std::make_shared<Deliveries>();
     auto one = std::make_shared<RecordingSocket>(deliveries_here);
     one->SetFormData(Form({{"input", "a { }"}}));
+    const size_t ended_before = ends->Count();
     one->SendRequest("POST", Local(server));
     // Only a stalled exchange needs the clock to move, once the server has sent what it
     // sends; every other ends with the clock standing.
@@ -342,7 +343,7 @@ TEST_F(HTTPSocketTest, EveryExchangeEndsInOnePageOrOneErrorAtOnce) {
     })
                                              : deliveries_here->WaitForEvents(1);
     ASSERT_TRUE(ended) << c.shows;
-    HTTPSocketTestAccess::WaitForExchangeEnd(*one);
+    ASSERT_TRUE(ends->WaitFor(ended_before + 1)) << c.shows;
     std::lock_guard<std::mutex> lock(deliveries_here->mutex);
     if (c.fails) {
       EXPECT_TRUE(deliveries_here->pages.empty()) << c.shows;
@@ -450,12 +451,13 @@ TEST_F(HTTPSocketTest, DestroyingTheSocketMidRequestClosesItAndRaisesNothing) {
 TEST_F(HTTPSocketTest, CloseCancelsTheRequestInFlight) {
   HoldingServer holding;
   auto peer_closed = holding.peer_closed.get_future();
+  const size_t ended_before = ends->Count();
   socket->SendRequest("GET", "http://127.0.0.1:" + std::to_string(holding.server.Port()) + "/");
   ASSERT_TRUE(holding.server.WaitForRequests(1, kDeadline));
   socket->Close();
   ASSERT_EQ(peer_closed.wait_for(kDeadline), std::future_status::ready);
   EXPECT_TRUE(peer_closed.get());
-  HTTPSocketTestAccess::WaitForExchangeEnd(*socket);
+  ASSERT_TRUE(ends->WaitFor(ended_before + 1));
   EXPECT_EQ(deliveries->Count(), 0u);
 }
 

@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <exception>
 #include <functional>
 #include <future>
 #include <memory>
@@ -17,8 +16,8 @@
 #include <vector>
 
 #include "framework/core/exceptions.h"
-#include "framework/runtime/runtime.h"
 #include "framework/seams/testing.h"
+#include "support/reported_exceptions.h"
 
 namespace {
 
@@ -103,42 +102,15 @@ void SleepForever(ProbeThread& self) {
   while (true) self.Sleep(10, false);
 }
 
-// What reached the unhandled-exception report.
-struct Reports {
-  std::mutex mutex;  // guards messages: written by the reporting thread, read by the test
-  std::condition_variable changed;
-  std::vector<std::string> messages;
-
-  void Install() {
-    testing_seams::SetExceptionReporter([this](std::exception_ptr e) {
-      const std::string message = DescribeException(e);
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        messages.push_back(message);
-      }
-      changed.notify_all();
-    });
-  }
-  std::vector<std::string> Messages() {
-    std::lock_guard<std::mutex> lock(mutex);
-    return messages;
-  }
-  bool WaitForCount(size_t count) {
-    std::unique_lock<std::mutex> lock(mutex);
-    return changed.wait_for(lock, kDeadline, [&] { return messages.size() >= count; });
-  }
-};
-
 class ThreadTest : public ::testing::Test {
  protected:
-  void SetUp() override { reports_.Install(); }
   void TearDown() override {
     Thread::KillAndJoinAll();
     testing_seams::ResetSeams();
   }
 
   Log log_;
-  Reports reports_;
+  ReportedExceptions reports_;
 };
 
 TEST_F(ThreadTest, RunCallsEventRunOnceOnAnotherThread) {
@@ -251,7 +223,8 @@ TEST_F(ThreadTest, RunDoesNotWaitForAKilledRunToUnwindButTheNewRunDoes) {
     EXPECT_TRUE(log_.notes.empty());
   }
   log_.Release();
-  ASSERT_TRUE(log_.WaitUntil([&] { return log_.started == 2; }));
+  // The second run ends right after it starts; both are awaited, not the start alone.
+  ASSERT_TRUE(log_.WaitUntil([&] { return log_.started == 2 && log_.ended == 2; }));
   std::lock_guard<std::mutex> lock(log_.mutex);
   EXPECT_EQ(log_.notes, std::vector<std::string>{"unwound"}) << "the old run ended first";
   EXPECT_EQ(log_.ended, 2) << "the second run ended by itself";

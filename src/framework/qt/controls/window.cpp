@@ -14,7 +14,7 @@
 #include "framework/qt/controls/menu_bar_view.h"
 #include "framework/qt/controls/rect_control_impl.h"
 #include "framework/qt/controls/window_impl.h"
-#include "framework/qt/runtime/open_windows.h"
+#include "framework/runtime/open_windows.h"
 #include "framework/runtime/runtime.h"
 
 namespace {

@@ -22,16 +22,16 @@ QStringList NameFilters(const std::string& filter) {
 
 std::shared_ptr<FolderItem> FolderItemDialog::ShowModal() {
   CheckMainThread("FolderItemDialog.ShowModal");
+  const bool save = purpose_ == Purpose::Save;
   if (testing_seams::DialogAnswerer answer = seams::DialogAnswerer()) {
-    const auto kind =
-        IsSaveDialog() ? testing_seams::DialogKind::Save : testing_seams::DialogKind::Open;
+    const auto kind = save ? testing_seams::DialogKind::Save : testing_seams::DialogKind::Open;
     std::optional<std::string> path = answer(kind, filter_);
     if (!path) return nullptr;
     return std::make_shared<FolderItem>(*path);
   }
 
   QFileDialog dialog(nullptr);
-  if (IsSaveDialog()) {
+  if (save) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
   } else {

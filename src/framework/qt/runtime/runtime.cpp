@@ -1,23 +1,20 @@
-// The toolkit half of the runtime: the QApplication, the event loop, the list of open windows,
-// the default report of unhandled exceptions and the release of the platform's state.
+// The toolkit half of the runtime: the QApplication, the event loop, the default report of
+// unhandled exceptions and the release of the platform's state.
 #include "framework/runtime/runtime.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QThread>
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <mutex>
 #include <string>
 
 #include "framework/controls/window.h"
 #include "framework/core/exceptions.h"
 #include "framework/qt/runtime/delete_later.h"
-#include "framework/qt/runtime/open_windows.h"
+#include "framework/runtime/open_windows.h"
 #include "framework/runtime/runtime_internal.h"
 #include "framework/thread/thread.h"
 
@@ -35,16 +32,6 @@ char* application_argv[] = {nullptr, nullptr};
 // Set by QuitApplication while no event loop runs, so that the next RuntimeRun returns at
 // once. Written and read on the main thread, and by QuitApplication from any thread.
 std::atomic<bool> quit_requested{false};
-
-struct OpenWindowList {
-  std::mutex mutex;  // guards windows: changed on the main thread, read from any thread
-  std::vector<std::shared_ptr<Window>> windows;
-};
-
-OpenWindowList& TheOpenWindows() {
-  static OpenWindowList list;
-  return list;
-}
 
 void ShowReportBox(const QString& text) {
   QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
@@ -80,39 +67,6 @@ QApplication& TheApplication(const char* operation) {
 }
 
 }  // namespace
-
-void DeliverDeferredDeletes() {
-  if (QCoreApplication::instance() == nullptr || !IsMainThread()) return;
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-namespace open_windows {
-
-void Add(std::shared_ptr<Window> window) {
-  OpenWindowList& list = TheOpenWindows();
-  std::lock_guard<std::mutex> lock(list.mutex);
-  list.windows.push_back(std::move(window));
-}
-
-std::shared_ptr<Window> Remove(const Window* window) {
-  OpenWindowList& list = TheOpenWindows();
-  std::lock_guard<std::mutex> lock(list.mutex);
-  auto found =
-      std::find_if(list.windows.begin(), list.windows.end(),
-                   [window](const std::shared_ptr<Window>& w) { return w.get() == window; });
-  if (found == list.windows.end()) return nullptr;
-  std::shared_ptr<Window> removed = std::move(*found);
-  list.windows.erase(found);
-  return removed;
-}
-
-std::vector<std::shared_ptr<Window>> All() {
-  OpenWindowList& list = TheOpenWindows();
-  std::lock_guard<std::mutex> lock(list.mutex);
-  return list.windows;
-}
-
-}  // namespace open_windows
 
 void RuntimeInit(int argc, char** argv) {
   runtime_internal::RecordMainThread();
