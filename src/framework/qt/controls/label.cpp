@@ -1,30 +1,12 @@
 // Label: a LabelWidget showing plain text, raising the mouse events through the runtime's guard.
 #include "framework/controls/label.h"
 
-#include <QEnterEvent>
-#include <QMouseEvent>
 #include <QPalette>
 #include <QPointer>
 
 #include "framework/qt/controls/label_widget.h"
 #include "framework/qt/controls/rect_control_impl.h"
 #include "framework/runtime/runtime.h"
-
-void LabelWidget::enterEvent(QEnterEvent* event) {
-  QLabel::enterEvent(event);
-  if (auto notify = entered) notify();
-}
-
-void LabelWidget::leaveEvent(QEvent* event) {
-  QLabel::leaveEvent(event);
-  if (auto notify = left) notify();
-}
-
-void LabelWidget::mousePressEvent(QMouseEvent* event) {
-  QLabel::mousePressEvent(event);
-  const QPoint at = event->position().toPoint();
-  if (auto notify = pressed) notify(at.x(), at.y());
-}
 
 namespace {
 
