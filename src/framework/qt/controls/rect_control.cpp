@@ -22,7 +22,7 @@ RectControl::Impl::~Impl() {
 
 EdgeBox RectControl::Impl::ContainerBox() const {
   if (std::shared_ptr<TabPanel> holder = panel.lock()) return holder->impl().Box();
-  if (std::shared_ptr<::Window> window = owner.lock()) return window->impl().ContentBox();
+  if (std::shared_ptr<::Window> window = owner.lock()) return Window::Impl::Of(*window).ContentBox();
   return container_then;  // not in a window: nothing moves it
 }
 
@@ -86,7 +86,7 @@ void RectControl::Impl::Attach() {
       }
       parent = panel_widget->Page(target_page);
     } else if (window) {
-      parent = window->impl().Content();
+      parent = Window::Impl::Of(*window).Content();
     }
     if (parent != nullptr && widget->parentWidget() != parent) {
       widget->setParent(parent);  // hides it
@@ -131,7 +131,7 @@ void RectControl::Impl::ApplyCommon() {
 
 void RectControl::Impl::Changed() {
   if (std::shared_ptr<::Window> window = owner.lock()) {
-    window->impl().ControlChanged();
+    Window::Impl::Of(*window).ControlChanged();
     return;
   }
   Place();
@@ -201,7 +201,7 @@ void RectControl::Constructor() {
   }
   static PlainArea plain_area;
   ControlKind& kind = impl_->kind != nullptr ? *impl_->kind : plain_area;
-  impl_->widget = kind.MakeWidget(window->impl().Content());
+  impl_->widget = kind.MakeWidget(Window::Impl::Of(*window).Content());
   if (QWidget* target = impl_->FocusTarget()) impl_->default_focus = target->focusPolicy();
   impl_->ApplyCommon();
   impl_->SetBox(impl_->Box());

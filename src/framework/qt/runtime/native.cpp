@@ -9,14 +9,14 @@
 
 QWidget* NativeWidget(const RectControl& control) { return control.impl().widget; }
 
-QWidget* NativeWindow(const Window& window) { return window.impl().widget.get(); }
+QWidget* NativeWindow(const Window& window) { return Window::Impl::Of(window).widget.get(); }
 
 QWidget* NativeContent(const Window& window) {
-  return window.impl().widget ? window.impl().widget->Content() : nullptr;
+  return Window::Impl::Of(window).widget ? Window::Impl::Of(window).widget->Content() : nullptr;
 }
 
 QMenuBar* NativeMenuBar(const Window& window) {
-  return window.impl().widget ? window.impl().widget->MenuBarWidget() : nullptr;
+  return Window::Impl::Of(window).widget ? Window::Impl::Of(window).widget->MenuBarWidget() : nullptr;
 }
 
 QTabBar* NativeTabBar(const TabPanel& panel) {
