@@ -23,25 +23,32 @@ void StoreProperty(T& field, ValueRef<T> value, After after) {
   }
 }
 
-// The accessors of a row of `Class` whose value is `settings.Name`. Each first refuses a thread
-// other than the main thread; a SETTING's setter then runs `after` (a statement).
-#define DEFINE_PROPERTY_GETTER(Class, Type, Name, settings) \
-  ValueRef<Type> Class::Name() const {                      \
-    CheckMainThread(#Class "." #Name);                      \
-    return settings.Name;                                   \
+// The accessors `Class::Name()`, which gives `value_now`, and `Class::SetName(value)`, which runs
+// `set_value` (a statement). Each first refuses a thread other than the main thread.
+#define DEFINE_ACCESSORS(Class, Type, Name, value_now, set_value) \
+  ValueRef<Type> Class::Name() const {                            \
+    CheckMainThread(#Class "." #Name);                            \
+    return value_now;                                             \
+  }                                                               \
+  void Class::Set##Name(ValueRef<Type> value) {                   \
+    CheckMainThread(#Class "." #Name);                            \
+    set_value;                                                    \
   }
-#define DEFINE_SETTING_ACCESSORS(Class, Type, Name, settings, after) \
-  DEFINE_PROPERTY_GETTER(Class, Type, Name, settings)                \
-  void Class::Set##Name(ValueRef<Type> value) {                      \
-    CheckMainThread(#Class "." #Name);                               \
-    StoreProperty(settings.Name, value, [&] { after; });             \
-  }
-#define DEFINE_STORED_ACCESSORS(Class, Type, Name, settings) \
-  DEFINE_PROPERTY_GETTER(Class, Type, Name, settings)        \
-  void Class::Set##Name(ValueRef<Type> value) {              \
-    CheckMainThread(#Class "." #Name);                       \
-    settings.Name = value;                                   \
-  }
+
+// The toolkit side of `object` as its own class's Impl (a TextArea's is a TextArea::Impl, which
+// extends RectControl::Impl).
+template <class Impl, class Class>
+Impl& ToolkitOf(const Class& object) {
+  return static_cast<Impl&>(Impl::Of(object));
+}
+
+// The accessors of a SETTING row, whose setter calls `after` on the class's Impl once it has
+// stored the value, and of a PLAIN row; the value is `settings_.Name`.
+#define DEFINE_SETTING_ACCESSORS(Class, Type, Name, after) \
+  DEFINE_ACCESSORS(Class, Type, Name, settings_.Name,      \
+                   StoreProperty(settings_.Name, value, [&] { ToolkitOf<Impl>(*this).after(); }))
+#define DEFINE_PLAIN_ACCESSORS(Class, Type, Name) \
+  DEFINE_ACCESSORS(Class, Type, Name, settings_.Name, settings_.Name = value)
 
 // The type a settings record holds a value of type V as.
 template <class V>
@@ -66,8 +73,16 @@ PropertyDef RecordedProperty(const char* name, void (C::*setter)(ValueRef<V>)) {
           }};
 }
 
-// The entries of a class's rows, in its StaticClass after `using C = TheClass;`.
+// The property-table entry of a row of class C.
 #define PROPERTY_ENTRY(Type, Name) RecordedProperty<C, Type>(#Name, &C::Set##Name),
 #define SETTING_ENTRY(Type, Name, initial, after) PROPERTY_ENTRY(Type, Name)
-#define STORED_ENTRY(Type, Name, initial) PROPERTY_ENTRY(Type, Name)
-#define PROPERTY_TABLE(LIST) LIST(SETTING_ENTRY, STORED_ENTRY, PROPERTY_ENTRY, SKIP_PLAIN)
+
+// Class::StaticClass: the class named Class, derived from Base, whose property table holds the
+// rows of LIST but the PLAIN ones.
+#define DEFINE_CLASS_INFO(Class, Base, LIST)                                        \
+  const ClassInfo& Class::StaticClass() {                                           \
+    using C = Class;                                                                \
+    static const ClassInfo info(#Class, &Base::StaticClass(),                       \
+                                {LIST(SETTING_ENTRY, PROPERTY_ENTRY, SKIP_PLAIN)}); \
+    return info;                                                                    \
+  }

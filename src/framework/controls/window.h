@@ -21,16 +21,16 @@ class RectControl;
 
 // The window's designed settings, rows as properties.h reads them. Width and Height measure the
 // content area, below the menu bar.
-#define WINDOW_PROPERTIES(SETTING, STORED, OWN, PLAIN)               \
-  STORED(int32_t, Placement, 0)                                      \
+#define WINDOW_PROPERTIES(SETTING, OWN, PLAIN)                       \
+  SETTING(int32_t, Placement, 0, StoredOnly)                         \
   SETTING(int32_t, Width, 300, ApplySize)                            \
   SETTING(int32_t, Height, 300, ApplySize)                           \
   SETTING(int32_t, MinWidth, 64, ApplySize)                          \
   SETTING(int32_t, MinHeight, 64, ApplySize)                         \
   SETTING(int32_t, MaxWidth, 32000, ApplySize)                       \
   SETTING(int32_t, MaxHeight, 32000, ApplySize)                      \
-  STORED(int32_t, Frame, 0)                                          \
-  STORED(bool, Composite, false)                                     \
+  SETTING(int32_t, Frame, 0, StoredOnly)                             \
+  SETTING(bool, Composite, false, StoredOnly)                        \
   SETTING(bool, HasBackColor, false, ApplyBackground)                \
   SETTING(Color, BackColor, (Color{255, 255, 255}), ApplyBackground) \
   SETTING(std::string, Title, "", ApplyTitle)                        \
@@ -39,23 +39,18 @@ class RectControl;
   SETTING(bool, MenuBarVisible, true, ApplyMenuBarVisible)           \
   SETTING(bool, CloseButton, true, ApplyFlags)                       \
   SETTING(bool, Resizeable, true, ApplyResizeable)                   \
-  STORED(bool, LiveResize, true)                                     \
+  SETTING(bool, LiveResize, true, StoredOnly)                        \
   SETTING(bool, MaximizeButton, true, ApplyFlags)                    \
   SETTING(bool, MinimizeButton, true, ApplyFlags)                    \
   SETTING(bool, FullScreenButton, false, ApplyFlags)                 \
-  STORED(int32_t, MacProcId, 0)
+  SETTING(int32_t, MacProcId, 0, StoredOnly)
 
 class Window : public Object {
  public:
-  struct Settings {
-    PROPERTY_FIELDS(WINDOW_PROPERTIES)
-  };
+  PROPERTY_CLASS_MEMBERS(WINDOW_PROPERTIES)
 
   Window();
   ~Window() override;
-
-  static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
 
   // Builds the window (main thread only). The object must be owned by a std::shared_ptr.
   void Constructor();
@@ -81,8 +76,6 @@ class Window : public Object {
   void SetMenuBar(std::shared_ptr<::MenuBar> bar);
   std::shared_ptr<::MouseCursor> MouseCursor() const;
   void SetMouseCursor(std::shared_ptr<::MouseCursor> cursor);
-
-  PROPERTY_DECLARATIONS(WINDOW_PROPERTIES)
 
   struct Impl;  // the toolkit side (framework/qt)
 

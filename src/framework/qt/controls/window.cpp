@@ -13,7 +13,6 @@
 #include "framework/controls/rect_control.h"
 #include "framework/core/exceptions.h"
 #include "framework/qt/controls/menu_bar_view.h"
-#include "framework/qt/controls/rect_control_impl.h"
 #include "framework/qt/controls/window_impl.h"
 #include "framework/qt/runtime/open_windows.h"
 #include "framework/runtime/runtime.h"
@@ -56,7 +55,7 @@ void Window::Impl::ApplyAll() {
 }
 
 void Window::Impl::ApplyTitle() {
-  if (widget) widget->setWindowTitle(FromUtf8(self.settings_.Title));
+  if (widget) widget->setWindowTitle(QString::fromStdString(self.settings_.Title));
 }
 
 void Window::Impl::ApplyFlags() {
@@ -154,6 +153,17 @@ void Window::Impl::ApplyMenuBar() {
   widget->SetMenuBar(menu_bar ? BuildMenuBar(*menu_bar, widget.get()) : nullptr);
 }
 
+void Window::Impl::SetMenuBar(std::shared_ptr<::MenuBar> bar) {
+  menu_bar = std::move(bar);
+  ApplyMenuBar();
+  ApplySize();
+}
+
+void Window::Impl::SetCursor(std::shared_ptr<::MouseCursor> shape) {
+  cursor = std::move(shape);
+  ApplyCursor();
+}
+
 void Window::Impl::ApplyMenuBarVisible() {
   if (!widget) return;
   widget->SetMenuBarShown(self.settings_.MenuBarVisible);
@@ -181,7 +191,7 @@ void Window::Impl::ApplyFullScreen() {
 
 void Window::Impl::PlaceControls() {
   for (const std::weak_ptr<RectControl>& weak : adopted) {
-    if (std::shared_ptr<RectControl> control = weak.lock()) control->impl().Place();
+    if (std::shared_ptr<RectControl> control = weak.lock()) control->Hosted().Place();
   }
 }
 
@@ -193,10 +203,9 @@ std::vector<QWidget*> Window::Impl::TabStops() const {
   std::vector<Stop> stops;
   for (const std::weak_ptr<RectControl>& weak : adopted) {
     std::shared_ptr<RectControl> control = weak.lock();
-    if (!control || !control->impl().tab_stop) continue;
-    if (QWidget* target = control->impl().FocusTarget()) {
-      stops.push_back({control->impl().tab_index, target});
-    }
+    if (!control) continue;
+    const HostedControl& hosted = control->Hosted();
+    if (QWidget* target = hosted.TabStop()) stops.push_back({hosted.TabOrder(), target});
   }
   std::stable_sort(stops.begin(), stops.end(),
                    [](const Stop& a, const Stop& b) { return a.tab_index < b.tab_index; });
@@ -244,17 +253,11 @@ void Window::Impl::Closed() {
 Window::Window() : impl_(std::make_unique<Impl>(*this)) {}
 Window::~Window() = default;
 
-const ClassInfo& Window::StaticClass() {
-  using C = Window;
-  static const ClassInfo info("Window", &Object::StaticClass(),
-                              {PROPERTY_TABLE(WINDOW_PROPERTIES)});
-  return info;
-}
+DEFINE_CLASS_INFO(Window, Object, WINDOW_PROPERTIES)
 
 #define WINDOW_SETTING(Type, Name, initial, after) \
-  DEFINE_SETTING_ACCESSORS(Window, Type, Name, settings_, impl_->after())
-#define WINDOW_STORED(Type, Name, initial) DEFINE_STORED_ACCESSORS(Window, Type, Name, settings_)
-WINDOW_PROPERTIES(WINDOW_SETTING, WINDOW_STORED, SKIP_OWN, WINDOW_STORED)
+  DEFINE_SETTING_ACCESSORS(Window, Type, Name, after)
+WINDOW_PROPERTIES(WINDOW_SETTING, SKIP_OWN, SKIP_PLAIN)
 
 void Window::CheckUIThread(const char* operation) const { CheckMainThread(operation); }
 
@@ -296,10 +299,7 @@ bool Window::IsOpen() const {
 
 void Window::AdoptControl(RectControl& control) {
   std::shared_ptr<Window> self = std::static_pointer_cast<Window>(weak_from_this().lock());
-  RectControl::Impl& part = control.impl();
-  part.owner = self;
-  part.container_then = impl_->ContentBox();
-  if (!self) return;
+  if (!control.Hosted().Join(self, *impl_) || !self) return;
   impl_->adopted.push_back(std::static_pointer_cast<RectControl>(control.weak_from_this().lock()));
 }
 
@@ -310,9 +310,7 @@ void Window::AddControl(const std::string& name, std::shared_ptr<Object> control
   }
   std::shared_ptr<Window> self = std::static_pointer_cast<Window>(weak_from_this().lock());
   if (auto* child = dynamic_cast<PaneChild*>(control.get())) child->SetWindow(self);
-  if (auto* rect = dynamic_cast<RectControl*>(control.get())) {
-    if (rect->impl().owner.expired() && rect->impl().widget == nullptr) AdoptControl(*rect);
-  }
+  if (auto* rect = dynamic_cast<RectControl*>(control.get())) AdoptControl(*rect);
   impl_->controls.emplace_back(name, std::move(control));
 }
 
@@ -324,25 +322,7 @@ std::shared_ptr<Object> Window::ControlByName(std::string_view name) const {
   return nullptr;
 }
 
-std::shared_ptr<MenuBar> Window::MenuBar() const {
-  CheckUIThread("Window.MenuBar");
-  return impl_->menu_bar;
-}
-
-void Window::SetMenuBar(std::shared_ptr<::MenuBar> bar) {
-  CheckUIThread("Window.MenuBar");
-  impl_->menu_bar = std::move(bar);
-  impl_->ApplyMenuBar();
-  impl_->ApplySize();
-}
-
-std::shared_ptr<MouseCursor> Window::MouseCursor() const {
-  CheckUIThread("Window.MouseCursor");
-  return impl_->cursor;
-}
-
-void Window::SetMouseCursor(std::shared_ptr<::MouseCursor> cursor) {
-  CheckUIThread("Window.MouseCursor");
-  impl_->cursor = std::move(cursor);
-  impl_->ApplyCursor();
-}
+DEFINE_ACCESSORS(Window, std::shared_ptr<::MenuBar>, MenuBar, impl_->menu_bar,
+                 impl_->SetMenuBar(std::move(value)))
+DEFINE_ACCESSORS(Window, std::shared_ptr<::MouseCursor>, MouseCursor, impl_->cursor,
+                 impl_->SetCursor(std::move(value)))

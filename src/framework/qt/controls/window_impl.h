@@ -38,6 +38,7 @@ struct Window::Impl final : ControlHost {
 
   // What follows a change of the settings, on the widget once it exists.
   void ApplyAll();
+  void StoredOnly() {}  // what follows a change of a setting that nothing acts on
   void ApplyTitle();
   void ApplyFlags();
   void ApplySize();
@@ -45,6 +46,8 @@ struct Window::Impl final : ControlHost {
   void ApplyBackground();
   void ApplyCursor();
   void ApplyMenuBar();
+  void SetMenuBar(std::shared_ptr<::MenuBar> bar);
+  void SetCursor(std::shared_ptr<::MouseCursor> shape);
   void ApplyMenuBarVisible();
   void ApplyVisible();
   void ApplyFullScreen();
