@@ -42,6 +42,7 @@ using ValueRef = std::conditional_t<std::is_same_v<T, std::string>, const std::s
 #define SETTING_FIELD(Type, Name, initial, after) PROPERTY_FIELD(Type, Name, initial)
 #define SETTING_ACCESSORS(Type, Name, initial, after) PROPERTY_ACCESSORS(Type, Name)
 #define PLAIN_ACCESSORS(Type, Name, initial) PROPERTY_ACCESSORS(Type, Name)
+#define SKIP_SETTING(Type, Name, initial, after)
 #define SKIP_OWN(Type, Name)
 #define SKIP_PLAIN(Type, Name, initial)
 

@@ -81,7 +81,7 @@ PropertyDef RecordedProperty(const char* name, void (C::*setter)(ValueRef<V>)) {
 // rows of LIST but the PLAIN ones.
 #define DEFINE_CLASS_INFO(Class, Base, LIST)                                        \
   const ClassInfo& Class::StaticClass() {                                           \
-    using C = Class;                                                                \
+    using C [[maybe_unused]] = Class;                                               \
     static const ClassInfo info(#Class, &Base::StaticClass(),                       \
                                 {LIST(SETTING_ENTRY, PROPERTY_ENTRY, SKIP_PLAIN)}); \
     return info;                                                                    \

@@ -47,7 +47,7 @@ QString NativeShownText(const TextArea& area) {
   return ViewOf(area) ? ViewOf(area)->ShownText() : QString();
 }
 
-QTimer* NativeTimer(const Timer& timer) { return timer.impl().ticker.get(); }
+QTimer* NativeTimer(const Timer& timer) { return Timer::Impl::Of(timer).ticker.get(); }
 
 bool NativeHidesSelection(const TextArea& area) {
   return ViewOf(area) && ViewOf(area)->HidesSelection();
