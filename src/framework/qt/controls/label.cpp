@@ -6,7 +6,7 @@
 
 #include "framework/controls/property_definitions.h"
 #include "framework/qt/controls/label_widget.h"
-#include "framework/qt/controls/rect_control_impl.h"
+#include "framework/qt/controls/rect_control.h"
 #include "framework/runtime/runtime.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "framework/controls/property_definitions.h"
-#include "framework/qt/controls/rect_control_impl.h"
+#include "framework/qt/controls/rect_control.h"
 #include "framework/runtime/runtime.h"
 
 struct PushButton::Impl final : RectControl::Impl {

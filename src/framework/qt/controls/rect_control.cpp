@@ -8,7 +8,7 @@
 #include "framework/controls/tab_panel.h"
 #include "framework/controls/window.h"
 #include "framework/core/exceptions.h"
-#include "framework/qt/controls/rect_control_impl.h"
+#include "framework/qt/controls/rect_control.h"
 #include "framework/qt/controls/tab_panel_widget.h"
 #include "framework/runtime/runtime.h"
 

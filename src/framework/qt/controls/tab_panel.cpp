@@ -5,7 +5,7 @@
 
 #include "framework/controls/property_definitions.h"
 #include "framework/core/exceptions.h"
-#include "framework/qt/controls/rect_control_impl.h"
+#include "framework/qt/controls/rect_control.h"
 #include "framework/qt/controls/tab_panel_widget.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "framework/controls/text_area.h"
 
 #include "framework/controls/property_definitions.h"
-#include "framework/qt/controls/text_area_impl.h"
+#include "framework/qt/controls/text_area.h"
 
 namespace {
 

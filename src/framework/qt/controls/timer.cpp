@@ -6,7 +6,7 @@
 
 #include "framework/controls/property_definitions.h"
 #include "framework/core/exceptions.h"
-#include "framework/qt/controls/timer_impl.h"
+#include "framework/qt/controls/timer.h"
 #include "framework/runtime/runtime.h"
 
 void Timer::Impl::ApplyMode() {

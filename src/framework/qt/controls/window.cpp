@@ -13,7 +13,7 @@
 #include "framework/controls/rect_control.h"
 #include "framework/core/exceptions.h"
 #include "framework/qt/controls/menu_bar_view.h"
-#include "framework/qt/controls/window_impl.h"
+#include "framework/qt/controls/window.h"
 #include "framework/qt/runtime/open_windows.h"
 #include "framework/runtime/runtime.h"
 

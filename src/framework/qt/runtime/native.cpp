@@ -1,11 +1,11 @@
 #include "framework/qt/runtime/native.h"
 
 #include "framework/controls/tab_panel.h"
-#include "framework/qt/controls/rect_control_impl.h"
+#include "framework/qt/controls/rect_control.h"
 #include "framework/qt/controls/tab_panel_widget.h"
-#include "framework/qt/controls/text_area_impl.h"
-#include "framework/qt/controls/timer_impl.h"
-#include "framework/qt/controls/window_impl.h"
+#include "framework/qt/controls/text_area.h"
+#include "framework/qt/controls/timer.h"
+#include "framework/qt/controls/window.h"
 
 QWidget* NativeWidget(const RectControl& control) { return RectControl::Impl::Of(control).widget; }
 

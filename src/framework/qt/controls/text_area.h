@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "framework/controls/text_area.h"
-#include "framework/qt/controls/rect_control_impl.h"
+#include "framework/qt/controls/rect_control.h"
 #include "framework/qt/controls/text_view.h"
 
 struct TextArea::Impl final : RectControl::Impl {
