@@ -10,8 +10,8 @@
 //   OWN(Type, Name)                      a designed setting that the class holds and whose
 //                                        accessors it writes out by hand (the box, the text of a
 //                                        text area)
-//   PLAIN(Type, Name, initial)           a field of Settings that nothing acts on, set only from
-//                                        code: no settings record carries it
+//   PLAIN(Type, Name, initial)           a field of Settings, which SetName() only stores; it is
+//                                        set from code, no settings record carries it
 //
 // Every row gives the accessors `Type Name() const` and `void SetName(Type value)` (a string
 // goes by const reference), and every row but a PLAIN one is an entry of the class's property

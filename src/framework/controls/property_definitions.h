@@ -37,9 +37,9 @@ void StoreProperty(T& field, ValueRef<T> value, After after) {
 
 // The toolkit side of `object` as its own class's Impl (a TextArea's is a TextArea::Impl, which
 // extends RectControl::Impl).
-template <class Impl, class Class>
-Impl& ToolkitOf(const Class& object) {
-  return static_cast<Impl&>(Impl::Of(object));
+template <class Toolkit, class Owner>
+Toolkit& ToolkitOf(const Owner& object) {
+  return static_cast<Toolkit&>(Toolkit::Of(object));
 }
 
 // The accessors of a SETTING row, whose setter calls `after` on the class's Impl once it has

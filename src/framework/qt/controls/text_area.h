@@ -13,6 +13,7 @@ struct TextArea::Impl final : RectControl::Impl {
   QWidget* FocusTarget() const override { return view ? view->FocusWidget() : nullptr; }
 
   TextArea& area() const { return static_cast<TextArea&>(*self); }
+  // The area's own settings; RectControl::Impl::settings() are those it has as a control.
   const Settings& settings() const { return area().settings_; }
   void ApplyText();
   void ApplyBorder();
