@@ -6,41 +6,34 @@
 #include <memory>
 #include <string>
 
+#include "framework/controls/properties.h"
 #include "framework/controls/rect_control.h"
 #include "framework/core/color.h"
 #include "framework/core/event.h"
 
+// The designed settings of a label, rows as properties.h reads them. TextAlign is 0 for left,
+// 1 for centre, 2 for right.
+#define LABEL_PROPERTIES(SETTING, OWN, PLAIN)        \
+  SETTING(std::string, Text, "", Apply)              \
+  SETTING(int32_t, TextAlign, 0, Apply)              \
+  SETTING(Color, TextColor, (Color{0, 0, 0}), Apply) \
+  SETTING(bool, MultiLine, false, Apply)             \
+  SETTING(bool, Selectable, false, Apply)            \
+  SETTING(bool, Transparent, true, Apply)            \
+  DATA_BINDING_SETTINGS(SETTING)
+
 class Label : public RectControl {
  public:
-  Label();
-  ~Label() override;
+  PROPERTY_CLASS_MEMBERS(LABEL_PROPERTIES)
 
-  static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
+  Label();
 
   Event<void(const std::shared_ptr<Label>&)> MouseEnter;
   Event<void(const std::shared_ptr<Label>&)> MouseExit;
   Event<bool(const std::shared_ptr<Label>&, int32_t, int32_t)> MouseDown;
 
-  std::string Text() const;
-  void SetText(const std::string& value);
-  int32_t TextAlign() const;  // 0 left, 1 centre, 2 right
-  void SetTextAlign(int32_t value);
-  Color TextColor() const;
-  void SetTextColor(Color value);
-  bool MultiLine() const;
-  void SetMultiLine(bool value);
-  bool Selectable() const;
-  void SetSelectable(bool value);
-  bool Transparent() const;
-  void SetTransparent(bool value);
-  std::string DataSource() const;
-  void SetDataSource(const std::string& value);
-  std::string DataField() const;
-  void SetDataField(const std::string& value);
-
-  struct LabelImpl;  // the toolkit side (framework/qt)
+  struct Impl;  // the toolkit side (framework/qt), which extends RectControl's
 
  private:
-  std::unique_ptr<LabelImpl> label_;
+  Settings settings_;
 };

@@ -2,66 +2,28 @@
 
 #include <utility>
 
+#include "framework/controls/property_definitions.h"
 #include "framework/core/exceptions.h"
 #include "framework/runtime/runtime.h"
 
-const ClassInfo& MenuItem::StaticClass() {
-  static const ClassInfo info("MenuItem", &Object::StaticClass());
-  return info;
-}
+DEFINE_CLASS_INFO(MenuItem, Object, MENU_ITEM_PROPERTIES)
+
+#define MENU_ITEM_PLAIN(Type, Name, initial) DEFINE_PLAIN_ACCESSORS(MenuItem, Type, Name)
+MENU_ITEM_PROPERTIES(SKIP_SETTING, SKIP_OWN, MENU_ITEM_PLAIN)
 
 MenuItem::MenuItem() = default;
 
 void MenuItem::Constructor() { CheckMainThread("MenuItem.Constructor"); }
 
-std::string MenuItem::Name() const {
-  CheckMainThread("MenuItem.Name");
-  return name_;
-}
-
-void MenuItem::SetName(const std::string& value) {
-  CheckMainThread("MenuItem.Name");
-  name_ = value;
-}
-
-std::string MenuItem::Text() const {
-  CheckMainThread("MenuItem.Text");
-  return text_;
-}
-
-void MenuItem::SetText(const std::string& value) {
-  CheckMainThread("MenuItem.Text");
-  text_ = value;
-}
-
-std::string MenuItem::KeyboardShortcut() const {
-  CheckMainThread("MenuItem.KeyboardShortcut");
-  return shortcut_;
-}
-
-void MenuItem::SetKeyboardShortcut(const std::string& value) {
-  CheckMainThread("MenuItem.KeyboardShortcut");
-  shortcut_ = value;
-}
-
-bool MenuItem::AutoEnable() const {
-  CheckMainThread("MenuItem.AutoEnable");
-  return auto_enable_;
-}
-
-void MenuItem::SetAutoEnable(bool value) {
-  CheckMainThread("MenuItem.AutoEnable");
-  auto_enable_ = value;
-}
-
 void MenuItem::Append(std::shared_ptr<MenuItem> item) {
   CheckMainThread("MenuItem.Append");
   if (!item)
-    throw NilObjectException("cannot append to menu item \"" + name_ + "\": the item is nil");
+    throw NilObjectException("cannot append to menu item \"" + settings_.Name +
+                             "\": the item is nil");
   // A tree that holds itself would make Lookup endless and never be freed.
   if (item->Holds(*this)) {
-    throw RuntimeException("cannot append menu item \"" + item->name_ + "\" to \"" + name_ +
-                           "\": it is that item or holds it");
+    throw RuntimeException("cannot append menu item \"" + item->settings_.Name + "\" to \"" +
+                           settings_.Name + "\": it is that item or holds it");
   }
   children_.push_back(std::move(item));
 }
@@ -69,7 +31,7 @@ void MenuItem::Append(std::shared_ptr<MenuItem> item) {
 std::shared_ptr<MenuItem> MenuItem::Child(std::string_view name) const {
   CheckMainThread("MenuItem.Child");
   for (const std::shared_ptr<MenuItem>& child : children_) {
-    if (child->name_ == name) return child;
+    if (child->settings_.Name == name) return child;
   }
   return nullptr;
 }
@@ -78,7 +40,7 @@ std::shared_ptr<MenuItem> MenuItem::Child(std::string_view name) const {
 std::shared_ptr<MenuItem> MenuItem::Lookup(std::string_view name) const {
   CheckMainThread("MenuItem.Lookup");
   for (const std::shared_ptr<MenuItem>& child : children_) {
-    if (child->name_ == name) return child;
+    if (child->settings_.Name == name) return child;
     if (std::shared_ptr<MenuItem> found = child->Lookup(name)) return found;
   }
   return nullptr;
@@ -100,8 +62,9 @@ size_t MenuItem::Count() const {
 std::shared_ptr<MenuItem> MenuItem::Item(size_t index) const {
   CheckMainThread("MenuItem.Item");
   if (index >= children_.size()) {
-    throw RuntimeException("menu item \"" + name_ + "\" has " + std::to_string(children_.size()) +
-                           " items; there is no item " + std::to_string(index));
+    throw RuntimeException("menu item \"" + settings_.Name + "\" has " +
+                           std::to_string(children_.size()) + " items; there is no item " +
+                           std::to_string(index));
   }
   return children_[index];
 }

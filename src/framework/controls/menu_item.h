@@ -7,26 +7,24 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/controls/properties.h"
 #include "framework/core/object.h"
+
+// A menu item's properties, rows as properties.h reads them. Text is the caption: "&" marks the
+// access key, and "-" makes a separator. KeyboardShortcut is "Cmd+Q" and the like; "Cmd" is
+// Ctrl here.
+#define MENU_ITEM_PROPERTIES(SETTING, OWN, PLAIN) \
+  PLAIN(std::string, Name, "")                    \
+  PLAIN(std::string, Text, "")                    \
+  PLAIN(std::string, KeyboardShortcut, "")        \
+  PLAIN(bool, AutoEnable, false)
 
 class MenuItem : public Object {
  public:
-  static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
+  PROPERTY_CLASS_MEMBERS(MENU_ITEM_PROPERTIES)
 
   MenuItem();
   void Constructor();
-
-  std::string Name() const;
-  void SetName(const std::string& value);
-  // The caption; "&" marks the access key, and "-" makes a separator.
-  std::string Text() const;
-  void SetText(const std::string& value);
-  // "Cmd+Q" and the like; "Cmd" is Ctrl here.
-  std::string KeyboardShortcut() const;
-  void SetKeyboardShortcut(const std::string& value);
-  bool AutoEnable() const;
-  void SetAutoEnable(bool value);
 
   void Append(std::shared_ptr<MenuItem> item);
   // The child with this Name, or null.
@@ -43,9 +41,6 @@ class MenuItem : public Object {
   // True when this item is `sought` or holds it somewhere below.
   bool Holds(const MenuItem& sought) const;
 
-  std::string name_;
-  std::string text_;
-  std::string shortcut_;
-  bool auto_enable_ = false;
+  Settings settings_;
   std::vector<std::shared_ptr<MenuItem>> children_;
 };

@@ -5,33 +5,30 @@
 #include <memory>
 #include <string>
 
+#include "framework/controls/properties.h"
 #include "framework/controls/rect_control.h"
 #include "framework/core/event.h"
 
+// The designed settings of a push button, rows as properties.h reads them.
+#define PUSH_BUTTON_PROPERTIES(SETTING, OWN, PLAIN) \
+  SETTING(std::string, Caption, "", Apply)          \
+  SETTING(bool, Default, false, Apply)              \
+  SETTING(bool, Cancel, false, StoredOnly)          \
+  SETTING(int32_t, ButtonStyle, 0, StoredOnly)
+
 class PushButton : public RectControl {
  public:
-  PushButton();
-  ~PushButton() override;
+  PROPERTY_CLASS_MEMBERS(PUSH_BUTTON_PROPERTIES)
 
-  static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
+  PushButton();
 
   Event<void(const std::shared_ptr<PushButton>&)> Action;
-
-  std::string Caption() const;
-  void SetCaption(const std::string& value);
-  bool Default() const;
-  void SetDefault(bool value);
-  bool Cancel() const;
-  void SetCancel(bool value);
-  int32_t ButtonStyle() const;
-  void SetButtonStyle(int32_t value);
 
   // Presses the button as a click would (raises Action through the runtime's guard).
   void Push();
 
-  struct ButtonImpl;  // the toolkit side (framework/qt)
+  struct Impl;  // the toolkit side (framework/qt), which extends RectControl's
 
  private:
-  std::unique_ptr<ButtonImpl> button_;
+  Settings settings_;
 };

@@ -5,28 +5,25 @@
 #include <memory>
 #include <string>
 
+#include "framework/controls/properties.h"
 #include "framework/controls/rect_control.h"
+
+// The designed settings of a tab panel, rows as properties.h reads them. TabDefinition holds
+// the captions of the tabs, separated by carriage returns; Value is the selected tab, 0-based.
+#define TAB_PANEL_PROPERTIES(SETTING, OWN, PLAIN)    \
+  SETTING(std::string, TabDefinition, "", ApplyTabs) \
+  SETTING(bool, SmallTabs, false, StoredOnly)        \
+  SETTING(int32_t, Value, 0, ApplyValue)
 
 class TabPanel : public RectControl {
  public:
+  PROPERTY_CLASS_MEMBERS(TAB_PANEL_PROPERTIES)
+
   TabPanel();
-  ~TabPanel() override;
-
-  static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
-
-  // The captions of the tabs, separated by carriage returns.
-  std::string TabDefinition() const;
-  void SetTabDefinition(const std::string& value);
-  bool SmallTabs() const;
-  void SetSmallTabs(bool value);
-  // The selected tab, 0-based.
-  int32_t Value() const;
-  void SetValue(int32_t value);
   int32_t PanelCount() const;
 
-  struct PanelImpl;  // the toolkit side (framework/qt)
+  struct Impl;  // the toolkit side (framework/qt), which extends RectControl's
 
  private:
-  std::unique_ptr<PanelImpl> panel_;
+  Settings settings_;
 };

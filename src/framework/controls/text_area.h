@@ -8,66 +8,46 @@
 #include <memory>
 #include <string>
 
+#include "framework/controls/properties.h"
 #include "framework/controls/rect_control.h"
 #include "framework/core/color.h"
 #include "framework/core/shared_string.h"
 
+// The designed settings of a text area, rows as properties.h reads them. Text() is valid until
+// the text next changes.
+#define TEXT_AREA_PROPERTIES(SETTING, OWN, PLAIN)                \
+  PLAIN(double, LineSpacing, 1.0)                                \
+  SETTING(bool, Border, true, ApplyBorder)                       \
+  SETTING(bool, MultiLine, true, StoredOnly)                     \
+  SETTING(bool, ScrollBarHorizontal, false, ApplyLineWrap)       \
+  SETTING(bool, ScrollBarVertical, true, ApplyVerticalScrollBar) \
+  SETTING(bool, Styled, false, StoredOnly)                       \
+  SETTING(bool, UseFocusRing, true, StoredOnly)                  \
+  SETTING(Color, TextColor, (Color{0, 0, 0}), ApplyColors)       \
+  SETTING(Color, BackColor, (Color{255, 255, 255}), ApplyColors) \
+  SETTING(std::string, Format, "", StoredOnly)                   \
+  SETTING(bool, HideSelection, true, ApplyHideSelection)         \
+  OWN(std::string, Text)                                         \
+  SETTING(std::string, Mask, "", StoredOnly)                     \
+  SETTING(bool, ReadOnly, false, ApplyReadOnly)                  \
+  SETTING(int32_t, LimitText, 0, StoredOnly)                     \
+  SETTING(bool, AcceptTabs, false, ApplyAcceptTabs)              \
+  SETTING(int32_t, Alignment, 0, StoredOnly)                     \
+  SETTING(bool, AutomaticallyCheckSpelling, false, StoredOnly)   \
+  DATA_BINDING_SETTINGS(SETTING)
+
 class TextArea : public RectControl {
  public:
+  PROPERTY_CLASS_MEMBERS(TEXT_AREA_PROPERTIES)
+
   TextArea();
-  ~TextArea() override;
 
-  static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
-
-  // The text itself, valid until the text next changes.
-  const std::string& Text() const;
-  void SetText(const std::string& value);
-  // The same, keeping the shared buffer itself; null stands for "".
+  // Text, keeping the shared buffer itself; null stands for "".
   void SetText(SharedText value);
 
-  double LineSpacing() const;
-  void SetLineSpacing(double value);
-  bool Border() const;
-  void SetBorder(bool value);
-  bool MultiLine() const;
-  void SetMultiLine(bool value);
-  bool ScrollBarHorizontal() const;
-  void SetScrollBarHorizontal(bool value);
-  bool ScrollBarVertical() const;
-  void SetScrollBarVertical(bool value);
-  bool Styled() const;
-  void SetStyled(bool value);
-  bool UseFocusRing() const;
-  void SetUseFocusRing(bool value);
-  Color TextColor() const;
-  void SetTextColor(Color value);
-  Color BackColor() const;
-  void SetBackColor(Color value);
-  std::string Format() const;
-  void SetFormat(const std::string& value);
-  bool HideSelection() const;
-  void SetHideSelection(bool value);
-  std::string Mask() const;
-  void SetMask(const std::string& value);
-  bool ReadOnly() const;
-  void SetReadOnly(bool value);
-  int32_t LimitText() const;
-  void SetLimitText(int32_t value);
-  bool AcceptTabs() const;
-  void SetAcceptTabs(bool value);
-  int32_t Alignment() const;
-  void SetAlignment(int32_t value);
-  bool AutomaticallyCheckSpelling() const;
-  void SetAutomaticallyCheckSpelling(bool value);
-  std::string DataSource() const;
-  void SetDataSource(const std::string& value);
-  std::string DataField() const;
-  void SetDataField(const std::string& value);
-
-  struct AreaImpl;  // the toolkit side (framework/qt)
-  AreaImpl& area() const { return *area_; }
+  struct Impl;  // the toolkit side (framework/qt), which extends RectControl's
 
  private:
-  std::unique_ptr<AreaImpl> area_;
+  Settings settings_;
+  SharedText text_ = std::make_shared<const std::string>();  // never null; shared with the view
 };

@@ -7,8 +7,14 @@
 #include <cstdint>
 #include <memory>
 
+#include "framework/controls/properties.h"
 #include "framework/core/event.h"
 #include "framework/core/object.h"
+
+// The timer's designed settings, rows as properties.h reads them; both only on the main thread.
+#define TIMER_PROPERTIES(SETTING, OWN, PLAIN) \
+  SETTING(int32_t, Mode, kModeOff, ApplyMode) \
+  SETTING(int32_t, Period, 1000, ApplyPeriod)
 
 class Timer : public Object {
  public:
@@ -16,24 +22,18 @@ class Timer : public Object {
   static constexpr int32_t kModeSingle = 1;
   static constexpr int32_t kModeMultiple = 2;
 
+  PROPERTY_CLASS_MEMBERS(TIMER_PROPERTIES)
+
   Timer();
   ~Timer() override;
 
-  static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
-
   Event<void(const std::shared_ptr<Timer>&)> Action;
 
-  int32_t Mode() const;
-  void SetMode(int32_t mode);  // main thread only
-  int32_t Period() const;
-  void SetPeriod(int32_t milliseconds);  // main thread only
-
   struct Impl;  // the toolkit side (framework/qt)
-  Impl& impl() const { return *impl_; }
 
  private:
   void Fire();
 
+  Settings settings_;
   std::unique_ptr<Impl> impl_;
 };

@@ -4,13 +4,13 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
 #include "framework/controls/pane_child.h"
+#include "framework/controls/properties.h"
 #include "framework/core/color.h"
 #include "framework/core/object.h"
 
@@ -18,13 +18,38 @@ class MenuBar;
 class MouseCursor;
 class RectControl;
 
+// The window's designed settings, rows as properties.h reads them. Width and Height measure the
+// content area, below the menu bar.
+#define WINDOW_PROPERTIES(SETTING, OWN, PLAIN)                       \
+  SETTING(int32_t, Placement, 0, StoredOnly)                         \
+  SETTING(int32_t, Width, 300, ApplySize)                            \
+  SETTING(int32_t, Height, 300, ApplySize)                           \
+  SETTING(int32_t, MinWidth, 64, ApplySize)                          \
+  SETTING(int32_t, MinHeight, 64, ApplySize)                         \
+  SETTING(int32_t, MaxWidth, 32000, ApplySize)                       \
+  SETTING(int32_t, MaxHeight, 32000, ApplySize)                      \
+  SETTING(int32_t, Frame, 0, StoredOnly)                             \
+  SETTING(bool, Composite, false, StoredOnly)                        \
+  SETTING(bool, HasBackColor, false, ApplyBackground)                \
+  SETTING(Color, BackColor, (Color{255, 255, 255}), ApplyBackground) \
+  SETTING(std::string, Title, "", ApplyTitle)                        \
+  SETTING(bool, Visible, true, ApplyVisible)                         \
+  SETTING(bool, FullScreen, false, ApplyFullScreen)                  \
+  SETTING(bool, MenuBarVisible, true, ApplyMenuBarVisible)           \
+  SETTING(bool, CloseButton, true, ApplyFlags)                       \
+  SETTING(bool, Resizeable, true, ApplyResizeable)                   \
+  SETTING(bool, LiveResize, true, StoredOnly)                        \
+  SETTING(bool, MaximizeButton, true, ApplyFlags)                    \
+  SETTING(bool, MinimizeButton, true, ApplyFlags)                    \
+  SETTING(bool, FullScreenButton, false, ApplyFlags)                 \
+  SETTING(int32_t, MacProcId, 0, StoredOnly)
+
 class Window : public Object {
  public:
+  PROPERTY_CLASS_MEMBERS(WINDOW_PROPERTIES)
+
   Window();
   ~Window() override;
-
-  static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
 
   // Builds the window (main thread only). The object must be owned by a std::shared_ptr.
   void Constructor();
@@ -51,54 +76,7 @@ class Window : public Object {
   std::shared_ptr<::MouseCursor> MouseCursor() const;
   void SetMouseCursor(std::shared_ptr<::MouseCursor> cursor);
 
-  // Designed properties.
-  int32_t Placement() const;
-  void SetPlacement(int32_t value);
-  int32_t Width() const;  // of the content
-  void SetWidth(int32_t value);
-  int32_t Height() const;
-  void SetHeight(int32_t value);
-  int32_t MinWidth() const;
-  void SetMinWidth(int32_t value);
-  int32_t MinHeight() const;
-  void SetMinHeight(int32_t value);
-  int32_t MaxWidth() const;
-  void SetMaxWidth(int32_t value);
-  int32_t MaxHeight() const;
-  void SetMaxHeight(int32_t value);
-  int32_t Frame() const;
-  void SetFrame(int32_t value);
-  bool Composite() const;
-  void SetComposite(bool value);
-  bool HasBackColor() const;
-  void SetHasBackColor(bool value);
-  Color BackColor() const;
-  void SetBackColor(Color value);
-  std::string Title() const;
-  void SetTitle(const std::string& value);
-  bool Visible() const;
-  void SetVisible(bool value);
-  bool FullScreen() const;
-  void SetFullScreen(bool value);
-  bool MenuBarVisible() const;
-  void SetMenuBarVisible(bool value);
-  bool CloseButton() const;
-  void SetCloseButton(bool value);
-  bool Resizeable() const;
-  void SetResizeable(bool value);
-  bool LiveResize() const;
-  void SetLiveResize(bool value);
-  bool MaximizeButton() const;
-  void SetMaximizeButton(bool value);
-  bool MinimizeButton() const;
-  void SetMinimizeButton(bool value);
-  bool FullScreenButton() const;
-  void SetFullScreenButton(bool value);
-  int32_t MacProcId() const;
-  void SetMacProcId(int32_t value);
-
   struct Impl;  // the toolkit side (framework/qt)
-  Impl& impl() const { return *impl_; }
 
  protected:
   // The window's construction events, raised by Constructor on the main thread.
@@ -109,5 +87,6 @@ class Window : public Object {
   void CheckUIThread(const char* operation) const;
   void AdoptControl(RectControl& control);
 
+  Settings settings_;
   std::unique_ptr<Impl> impl_;
 };

@@ -1,30 +1,13 @@
 // Label: a LabelWidget showing plain text, raising the mouse events through the runtime's guard.
 #include "framework/controls/label.h"
 
-#include <QEnterEvent>
-#include <QMouseEvent>
 #include <QPalette>
 #include <QPointer>
 
+#include "framework/controls/property_definitions.h"
 #include "framework/qt/controls/label_widget.h"
-#include "framework/qt/controls/rect_control_impl.h"
+#include "framework/qt/controls/rect_control.h"
 #include "framework/runtime/runtime.h"
-
-void LabelWidget::enterEvent(QEnterEvent* event) {
-  QLabel::enterEvent(event);
-  if (auto notify = entered) notify();
-}
-
-void LabelWidget::leaveEvent(QEvent* event) {
-  QLabel::leaveEvent(event);
-  if (auto notify = left) notify();
-}
-
-void LabelWidget::mousePressEvent(QMouseEvent* event) {
-  QLabel::mousePressEvent(event);
-  const QPoint at = event->position().toPoint();
-  if (auto notify = pressed) notify(at.x(), at.y());
-}
 
 namespace {
 
@@ -49,15 +32,14 @@ QString OneLine(QString text) {
 
 }  // namespace
 
-struct Label::LabelImpl final : ControlKind {
-  explicit LabelImpl(Label& label) : owner(label) {}
-
+// A label never takes the keyboard focus: it keeps the common part's FocusTarget (none).
+struct Label::Impl final : RectControl::Impl {
   QWidget* MakeWidget(QWidget* parent) override {
     auto* made = new LabelWidget(parent);  // owned by `parent`
     view = made;
     made->setTextFormat(Qt::PlainText);
     Apply();
-    std::weak_ptr<Label> weak = SharedFrom(&owner);
+    std::weak_ptr<Label> weak = SharedFrom(&label());
     made->entered = [weak] {
       if (std::shared_ptr<Label> label = weak.lock()) {
         CallProgramCode([&label] { label->MouseEnter.Raise(label); });
@@ -77,131 +59,30 @@ struct Label::LabelImpl final : ControlKind {
     return made;
   }
 
-  // A label never takes the keyboard focus.
-  QWidget* FocusTarget(QWidget*) override { return nullptr; }
+  Label& label() const { return static_cast<Label&>(*self); }
 
+  // Shows every setting of the label.
   void Apply() {
     if (view == nullptr) return;
-    const QString shown = FromUtf8(text);
-    view->setText(multi_line ? shown : OneLine(shown));
-    view->setWordWrap(multi_line);
-    view->setAlignment(AlignmentOf(text_align));
-    view->setTextInteractionFlags(selectable
+    const Settings& s = label().settings_;
+    const QString shown = QString::fromStdString(s.Text);
+    view->setText(s.MultiLine ? shown : OneLine(shown));
+    view->setWordWrap(s.MultiLine);
+    view->setAlignment(AlignmentOf(s.TextAlign));
+    view->setTextInteractionFlags(s.Selectable
                                       ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
                                       : Qt::NoTextInteraction);
-    view->setAutoFillBackground(!transparent);
+    view->setAutoFillBackground(!s.Transparent);
     QPalette palette = view->palette();
     palette.setColor(QPalette::WindowText,
-                     QColor(text_color.red, text_color.green, text_color.blue));
+                     QColor(s.TextColor.red, s.TextColor.green, s.TextColor.blue));
     view->setPalette(palette);
   }
 
-  Label& owner;
   QPointer<LabelWidget> view;
-  std::string text;
-  int32_t text_align = 0;
-  Color text_color{0, 0, 0};
-  bool multi_line = false;
-  bool selectable = false;
-  bool transparent = true;
-  std::string data_source;
-  std::string data_field;
 };
 
-Label::Label() : label_(std::make_unique<LabelImpl>(*this)) { impl().kind = label_.get(); }
+DEFINE_CONTROL_KIND(Label, LABEL_PROPERTIES)
 
-Label::~Label() { impl().kind = nullptr; }
-
-const ClassInfo& Label::StaticClass() {
-  using L = Label;
-  static const ClassInfo info("Label", &RectControl::StaticClass(),
-                              {
-                                  StringProperty<L>("Text", &L::SetText),
-                                  Int32Property<L>("TextAlign", &L::SetTextAlign),
-                                  ColorProperty<L>("TextColor", &L::SetTextColor),
-                                  BooleanProperty<L>("MultiLine", &L::SetMultiLine),
-                                  BooleanProperty<L>("Selectable", &L::SetSelectable),
-                                  BooleanProperty<L>("Transparent", &L::SetTransparent),
-                                  StringProperty<L>("DataSource", &L::SetDataSource),
-                                  StringProperty<L>("DataField", &L::SetDataField),
-                              });
-  return info;
-}
-
-std::string Label::Text() const {
-  CheckUIThread("Label.Text");
-  return label_->text;
-}
-void Label::SetText(const std::string& value) {
-  CheckUIThread("Label.Text");
-  label_->text = value;
-  label_->Apply();
-}
-
-int32_t Label::TextAlign() const {
-  CheckUIThread("Label.TextAlign");
-  return label_->text_align;
-}
-void Label::SetTextAlign(int32_t value) {
-  CheckUIThread("Label.TextAlign");
-  label_->text_align = value;
-  label_->Apply();
-}
-
-Color Label::TextColor() const {
-  CheckUIThread("Label.TextColor");
-  return label_->text_color;
-}
-void Label::SetTextColor(Color value) {
-  CheckUIThread("Label.TextColor");
-  label_->text_color = value;
-  label_->Apply();
-}
-
-bool Label::MultiLine() const {
-  CheckUIThread("Label.MultiLine");
-  return label_->multi_line;
-}
-void Label::SetMultiLine(bool value) {
-  CheckUIThread("Label.MultiLine");
-  label_->multi_line = value;
-  label_->Apply();
-}
-
-bool Label::Selectable() const {
-  CheckUIThread("Label.Selectable");
-  return label_->selectable;
-}
-void Label::SetSelectable(bool value) {
-  CheckUIThread("Label.Selectable");
-  label_->selectable = value;
-  label_->Apply();
-}
-
-bool Label::Transparent() const {
-  CheckUIThread("Label.Transparent");
-  return label_->transparent;
-}
-void Label::SetTransparent(bool value) {
-  CheckUIThread("Label.Transparent");
-  label_->transparent = value;
-  label_->Apply();
-}
-
-std::string Label::DataSource() const {
-  CheckUIThread("Label.DataSource");
-  return label_->data_source;
-}
-void Label::SetDataSource(const std::string& value) {
-  CheckUIThread("Label.DataSource");
-  label_->data_source = value;
-}
-
-std::string Label::DataField() const {
-  CheckUIThread("Label.DataField");
-  return label_->data_field;
-}
-void Label::SetDataField(const std::string& value) {
-  CheckUIThread("Label.DataField");
-  label_->data_field = value;
-}
+#define LABEL_SETTING(Type, Name, initial, after) DEFINE_SETTING_ACCESSORS(Label, Type, Name, after)
+LABEL_PROPERTIES(LABEL_SETTING, SKIP_OWN, SKIP_PLAIN)

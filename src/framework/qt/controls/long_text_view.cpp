@@ -114,36 +114,6 @@ void LongTextView::copy() {
 
 void LongTextView::selectAll() { SetSelection(layout_.TextStart(), layout_.TextEnd()); }
 
-int LongTextView::displayLineCountForTesting() {
-  EnsureLayoutWidth();
-  int rows = 0;
-  for (int block = 0; block < layout_.BlockCount(); ++block) rows += layout_.RowCount(block);
-  return rows;
-}
-
-QString LongTextView::displayLineForTesting(int index) {
-  EnsureLayoutWidth();
-  LongTextRowRef ref = layout_.FirstRow();
-  for (int i = 0; i < index; ++i) {
-    const auto next = layout_.Next(ref);
-    if (!next) return QString();
-    ref = *next;
-  }
-  const LongTextRow row = layout_.Row(ref);
-  return layout_.Decoded(row.start, row.shownEnd);
-}
-
-QStringList LongTextView::visibleLinesForTesting() {
-  EnsureLayoutWidth();
-  QStringList lines;
-  std::optional<LongTextRowRef> ref = top_;
-  for (int i = 0; ref && i < PageRows(); ++i, ref = layout_.Next(*ref)) {
-    const LongTextRow row = layout_.Row(*ref);
-    lines << layout_.Decoded(row.start, row.shownEnd);
-  }
-  return lines;
-}
-
 // --- geometry and scrolling ----------------------------------------------------------------
 
 qreal LongTextView::LayoutWidth() const { return std::max(1, viewport()->width() - 2 * kMarginX); }

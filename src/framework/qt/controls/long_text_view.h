@@ -9,7 +9,6 @@
 #include <QColor>
 #include <QPoint>
 #include <QString>
-#include <QStringList>
 #include <string>
 
 #include "framework/qt/controls/long_text_layout.h"
@@ -38,12 +37,6 @@ class LongTextView : public QAbstractScrollArea {
   void setBaseColor(const QColor& color);  // the background
   void setFrameVisible(bool visible);
 
-  // For tests. The number of rows of the whole text (it lays all of it out), the shown text of
-  // row `index` counted from the top of the text, and the rows wholly on screen, top first.
-  int displayLineCountForTesting();
-  QString displayLineForTesting(int index);
-  QStringList visibleLinesForTesting();
-
  public slots:
   void copy();
   void selectAll();
@@ -68,6 +61,9 @@ class LongTextView : public QAbstractScrollArea {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  // The tests read the laid-out rows through it.
+  friend struct LongTextViewProbe;
+
   struct Selection;
 
   qreal LayoutWidth() const;

@@ -16,10 +16,6 @@
 
 namespace {
 
-QString Utf8(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // A standard item whose enabled state follows the focused widget.
 struct AutoEnabled {
   QPointer<QAction> action;
@@ -36,11 +32,11 @@ void AddItem(QMenu& menu, const std::shared_ptr<MenuItem>& item,
     return;
   }
   if (item->Count() > 0) {
-    QMenu* submenu = menu.addMenu(Utf8(text));
+    QMenu* submenu = menu.addMenu(QString::fromStdString(text));
     AddItems(*submenu, *item);
     return;
   }
-  QAction* action = menu.addAction(Utf8(text));
+  QAction* action = menu.addAction(QString::fromStdString(text));
   action->setShortcut(ShortcutFromText(item->KeyboardShortcut()));
   if (std::optional<EditCommand> command = StandardEditCommand(item->Name())) {
     QObject::connect(action, &QAction::triggered, action,
@@ -95,7 +91,7 @@ QMenuBar* BuildMenuBar(const MenuBar& bar, QWidget* parent) {
   auto* view = new QMenuBar(parent);  // owned by `parent`
   for (size_t i = 0; i < bar.Count(); ++i) {
     const std::shared_ptr<MenuItem> menu_item = bar.Item(i);
-    QMenu* menu = view->addMenu(Utf8(menu_item->Text()));
+    QMenu* menu = view->addMenu(QString::fromStdString(menu_item->Text()));
     AddItems(*menu, *menu_item);
   }
   return view;

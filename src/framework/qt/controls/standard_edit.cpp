@@ -14,20 +14,25 @@
 
 namespace {
 
+// Each command: the Name of its menu item and the widget's slot that carries it out (none for
+// Clear, which deletes the selection itself).
+struct StandardCommand {
+  std::string_view item_name;
+  EditCommand command;
+  const char* slot;
+};
+constexpr StandardCommand kCommands[] = {
+    {"EditUndo", EditCommand::Undo, "undo"},
+    {"EditCut", EditCommand::Cut, "cut"},
+    {"EditCopy", EditCommand::Copy, "copy"},
+    {"EditPaste", EditCommand::Paste, "paste"},
+    {"EditClear", EditCommand::Clear, nullptr},
+    {"EditSelectAll", EditCommand::SelectAll, "selectAll"},
+};
+
 const char* SlotName(EditCommand command) {
-  switch (command) {
-    case EditCommand::Undo:
-      return "undo";
-    case EditCommand::Cut:
-      return "cut";
-    case EditCommand::Copy:
-      return "copy";
-    case EditCommand::Paste:
-      return "paste";
-    case EditCommand::SelectAll:
-      return "selectAll";
-    case EditCommand::Clear:
-      break;
+  for (const StandardCommand& standard : kCommands) {
+    if (standard.command == command) return standard.slot;
   }
   return nullptr;
 }
@@ -98,17 +103,8 @@ bool CanDeleteSelection(QWidget& widget) {
 }  // namespace
 
 std::optional<EditCommand> StandardEditCommand(std::string_view itemName) {
-  struct Named {
-    std::string_view name;
-    EditCommand command;
-  };
-  static constexpr Named kItems[] = {
-      {"EditUndo", EditCommand::Undo},   {"EditCut", EditCommand::Cut},
-      {"EditCopy", EditCommand::Copy},   {"EditPaste", EditCommand::Paste},
-      {"EditClear", EditCommand::Clear}, {"EditSelectAll", EditCommand::SelectAll},
-  };
-  for (const Named& item : kItems) {
-    if (item.name == itemName) return item.command;
+  for (const StandardCommand& standard : kCommands) {
+    if (standard.item_name == itemName) return standard.command;
   }
   return std::nullopt;
 }

@@ -3,101 +3,68 @@
 
 #include <QStringList>
 
+#include "framework/controls/property_definitions.h"
 #include "framework/core/exceptions.h"
-#include "framework/qt/controls/rect_control_impl.h"
+#include "framework/qt/controls/rect_control.h"
 #include "framework/qt/controls/tab_panel_widget.h"
 
 namespace {
 
 QStringList Captions(const std::string& definition) {
   if (definition.empty()) return {};
-  return FromUtf8(definition).split(QLatin1Char('\r'), Qt::KeepEmptyParts);
+  return QString::fromStdString(definition).split(QLatin1Char('\r'), Qt::KeepEmptyParts);
 }
 
 }  // namespace
 
-struct TabPanel::PanelImpl final : ControlKind {
-  explicit PanelImpl(TabPanel& panel) : owner(panel) {}
-
+struct TabPanel::Impl final : RectControl::Impl {
   QWidget* MakeWidget(QWidget* parent) override {
     auto* made = new TabPanelWidget(parent);  // owned by `parent`
     view = made;
-    made->SetTabs(Captions(definition));
-    if (value >= 0 && value < made->Bar()->count()) made->Select(value);
-    std::weak_ptr<TabPanel> weak = SharedFrom(&owner);
+    const Settings& s = panel().settings_;
+    made->SetTabs(Captions(s.TabDefinition));
+    if (s.Value >= 0 && s.Value < made->Bar()->count()) made->Select(s.Value);
+    std::weak_ptr<TabPanel> weak = SharedFrom(&panel());
     made->selected = [weak](int index) {
-      if (std::shared_ptr<TabPanel> panel = weak.lock()) panel->panel_->value = index;
+      if (std::shared_ptr<TabPanel> picked = weak.lock()) picked->settings_.Value = index;
     };
     return made;
   }
-  QWidget* FocusTarget(QWidget*) override { return view != nullptr ? view->Bar() : nullptr; }
+  QWidget* FocusTarget() const override { return view != nullptr ? view->Bar() : nullptr; }
   void Placed() override {
     if (view != nullptr) view->Arrange();
   }
 
-  TabPanel& owner;
+  TabPanel& panel() const { return static_cast<TabPanel&>(*self); }
+
+  void ApplyTabs() {
+    if (view == nullptr) return;
+    view->SetTabs(Captions(panel().settings_.TabDefinition));
+    panel().settings_.Value = view->Selected();
+    Changed();  // the bar's height may differ
+  }
+
+  // A Value that is no tab is refused.
+  void ApplyValue() {
+    const int32_t value = panel().settings_.Value;
+    const int32_t count = panel().PanelCount();
+    if (value < 0 || (count > 0 && value >= count)) {
+      throw RuntimeException("TabPanel.Value: " + std::to_string(value) + " is not a tab of " +
+                             Describe() + ", which has " + std::to_string(count));
+    }
+    if (view != nullptr) view->Select(value);
+  }
+
   QPointer<TabPanelWidget> view;
-  std::string definition;
-  bool small_tabs = false;
-  int32_t value = 0;
 };
 
-TabPanel::TabPanel() : panel_(std::make_unique<PanelImpl>(*this)) { impl().kind = panel_.get(); }
+DEFINE_CONTROL_KIND(TabPanel, TAB_PANEL_PROPERTIES)
 
-TabPanel::~TabPanel() { impl().kind = nullptr; }
-
-const ClassInfo& TabPanel::StaticClass() {
-  using P = TabPanel;
-  static const ClassInfo info("TabPanel", &RectControl::StaticClass(),
-                              {
-                                  StringProperty<P>("TabDefinition", &P::SetTabDefinition),
-                                  BooleanProperty<P>("SmallTabs", &P::SetSmallTabs),
-                                  Int32Property<P>("Value", &P::SetValue),
-                              });
-  return info;
-}
-
-std::string TabPanel::TabDefinition() const {
-  CheckUIThread("TabPanel.TabDefinition");
-  return panel_->definition;
-}
-
-void TabPanel::SetTabDefinition(const std::string& value) {
-  CheckUIThread("TabPanel.TabDefinition");
-  panel_->definition = value;
-  if (panel_->view == nullptr) return;
-  panel_->view->SetTabs(Captions(value));
-  panel_->value = panel_->view->Selected();
-  impl().Changed();  // the bar's height may differ
-}
-
-bool TabPanel::SmallTabs() const {
-  CheckUIThread("TabPanel.SmallTabs");
-  return panel_->small_tabs;
-}
-
-void TabPanel::SetSmallTabs(bool value) {
-  CheckUIThread("TabPanel.SmallTabs");
-  panel_->small_tabs = value;
-}
-
-int32_t TabPanel::Value() const {
-  CheckUIThread("TabPanel.Value");
-  return panel_->value;
-}
-
-void TabPanel::SetValue(int32_t value) {
-  CheckUIThread("TabPanel.Value");
-  const int32_t count = PanelCount();
-  if (value < 0 || (count > 0 && value >= count)) {
-    throw RuntimeException("TabPanel.Value: " + std::to_string(value) + " is not a tab of " +
-                           impl().Describe() + ", which has " + std::to_string(count));
-  }
-  panel_->value = value;
-  if (panel_->view != nullptr) panel_->view->Select(value);
-}
+#define TAB_PANEL_SETTING(Type, Name, initial, after) \
+  DEFINE_SETTING_ACCESSORS(TabPanel, Type, Name, after)
+TAB_PANEL_PROPERTIES(TAB_PANEL_SETTING, SKIP_OWN, SKIP_PLAIN)
 
 int32_t TabPanel::PanelCount() const {
-  CheckUIThread("TabPanel.PanelCount");
-  return static_cast<int32_t>(Captions(panel_->definition).size());
+  CheckMainThread("TabPanel.PanelCount");
+  return static_cast<int32_t>(Captions(settings_.TabDefinition).size());
 }

@@ -1,22 +1,32 @@
 #include "framework/qt/runtime/native.h"
 
 #include "framework/controls/tab_panel.h"
-#include "framework/qt/controls/rect_control_impl.h"
+#include "framework/qt/controls/rect_control.h"
 #include "framework/qt/controls/tab_panel_widget.h"
-#include "framework/qt/controls/text_area_impl.h"
-#include "framework/qt/controls/timer_impl.h"
-#include "framework/qt/controls/window_impl.h"
+#include "framework/qt/controls/text_area.h"
+#include "framework/qt/controls/timer.h"
+#include "framework/qt/controls/window.h"
 
-QWidget* NativeWidget(const RectControl& control) { return control.impl().widget; }
+QWidget* NativeWidget(const RectControl& control) { return RectControl::Impl::Of(control).widget; }
 
-QWidget* NativeWindow(const Window& window) { return window.impl().widget.get(); }
+namespace {
+
+WindowWidget* WidgetOf(const Window& window) { return Window::Impl::Of(window).widget.get(); }
+
+TextView* ViewOf(const TextArea& area) {
+  return static_cast<TextArea::Impl&>(RectControl::Impl::Of(area)).view.get();
+}
+
+}  // namespace
+
+QWidget* NativeWindow(const Window& window) { return WidgetOf(window); }
 
 QWidget* NativeContent(const Window& window) {
-  return window.impl().widget ? window.impl().widget->Content() : nullptr;
+  return WidgetOf(window) ? WidgetOf(window)->Content() : nullptr;
 }
 
 QMenuBar* NativeMenuBar(const Window& window) {
-  return window.impl().widget ? window.impl().widget->MenuBarWidget() : nullptr;
+  return WidgetOf(window) ? WidgetOf(window)->MenuBarWidget() : nullptr;
 }
 
 QTabBar* NativeTabBar(const TabPanel& panel) {
@@ -30,15 +40,15 @@ QWidget* NativePage(const TabPanel& panel, int index) {
 }
 
 QWidget* NativeTextWidget(const TextArea& area) {
-  return area.area().view ? area.area().view->FocusWidget() : nullptr;
+  return ViewOf(area) ? ViewOf(area)->FocusWidget() : nullptr;
 }
 
 QString NativeShownText(const TextArea& area) {
-  return area.area().view ? area.area().view->ShownText() : QString();
+  return ViewOf(area) ? ViewOf(area)->ShownText() : QString();
 }
 
-QTimer* NativeTimer(const Timer& timer) { return timer.impl().ticker.get(); }
+QTimer* NativeTimer(const Timer& timer) { return Timer::Impl::Of(timer).ticker.get(); }
 
 bool NativeHidesSelection(const TextArea& area) {
-  return area.area().view && area.area().view->HidesSelection();
+  return ViewOf(area) && ViewOf(area)->HidesSelection();
 }

@@ -13,14 +13,53 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStringList>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "framework/qt/controls/long_text_layout.h"
+
+// What the tests read of a view's layout: the number of rows of the whole text (it lays all
+// of it out), the shown text of row `index` counted from the top of the text, and the rows
+// wholly on screen, top first.
+struct LongTextViewProbe {
+  static int DisplayLineCount(LongTextView& view) {
+    view.EnsureLayoutWidth();
+    int rows = 0;
+    for (int block = 0; block < view.layout_.BlockCount(); ++block) {
+      rows += view.layout_.RowCount(block);
+    }
+    return rows;
+  }
+
+  static QString DisplayLine(LongTextView& view, int index) {
+    view.EnsureLayoutWidth();
+    LongTextRowRef ref = view.layout_.FirstRow();
+    for (int i = 0; i < index; ++i) {
+      const auto next = view.layout_.Next(ref);
+      if (!next) return QString();
+      ref = *next;
+    }
+    const LongTextRow row = view.layout_.Row(ref);
+    return view.layout_.Decoded(row.start, row.shownEnd);
+  }
+
+  static QStringList VisibleLines(LongTextView& view) {
+    view.EnsureLayoutWidth();
+    QStringList lines;
+    std::optional<LongTextRowRef> ref = view.top_;
+    for (int i = 0; ref && i < view.PageRows(); ++i, ref = view.layout_.Next(*ref)) {
+      const LongTextRow row = view.layout_.Row(*ref);
+      lines << view.layout_.Decoded(row.start, row.shownEnd);
+    }
+    return lines;
+  }
+};
 
 namespace {
 
@@ -352,7 +391,7 @@ TEST_F(LongTextViewTest, SelectAllThenCopyGivesBackTheExactText) {
   const std::string text = MixedText(1000000, 5, false);
   for (const bool byKeys : {false, true}) {
     view_.setBytes(text);
-    ASSERT_GT(view_.displayLineCountForTesting(), 1000);
+    ASSERT_GT(LongTextViewProbe::DisplayLineCount(view_), 1000);
     QGuiApplication::clipboard()->clear();
     if (byKeys) {
       SendKey(&view_, Qt::Key_A, Qt::ControlModifier);
@@ -371,9 +410,9 @@ TEST_F(LongTextViewTest, MouseSelectionOverAWrapCopiesNoLineBreak) {
   std::string text;
   for (int i = 0; i < 400; ++i) text += "abcdefghijklmnopqrstuvwxyz0123456789"[i % 36];
   view_.setBytes(text);
-  const QString row0 = view_.displayLineForTesting(0);
-  const QString row1 = view_.displayLineForTesting(1);
-  const QString row2 = view_.displayLineForTesting(2);
+  const QString row0 = LongTextViewProbe::DisplayLine(view_, 0);
+  const QString row1 = LongTextViewProbe::DisplayLine(view_, 1);
+  const QString row2 = LongTextViewProbe::DisplayLine(view_, 2);
   ASSERT_FALSE(row1.isEmpty());
   int changes = 0;
   QObject::connect(&view_, &LongTextView::selectionChanged, [&changes] { ++changes; });
@@ -416,10 +455,11 @@ TEST_F(LongTextViewTest, CrLfLfAndCrEachEndOneLine) {
   };
   for (const LineBreakCase& c : cases) {
     view_.setBytes(c.text);
-    ASSERT_EQ(view_.displayLineCountForTesting(), static_cast<int>(c.rows.size()))
+    ASSERT_EQ(LongTextViewProbe::DisplayLineCount(view_), static_cast<int>(c.rows.size()))
         << "text " << testing::PrintToString(std::string(c.text));
     for (size_t i = 0; i < c.rows.size(); ++i) {
-      EXPECT_EQ(view_.displayLineForTesting(static_cast<int>(i)), QString::fromUtf8(c.rows[i]))
+      EXPECT_EQ(LongTextViewProbe::DisplayLine(view_, static_cast<int>(i)),
+                QString::fromUtf8(c.rows[i]))
           << "text " << testing::PrintToString(std::string(c.text)) << ", row " << i;
     }
   }
@@ -446,7 +486,7 @@ TEST_F(LongTextViewTest, UndecodableBytesShowAsReplacementAndAreKept) {
   for (const auto& c : cases) {
     view_.setBytes(c.bytes);
     EXPECT_EQ(view_.bytes(), c.bytes);
-    EXPECT_EQ(view_.displayLineForTesting(0), c.shown);
+    EXPECT_EQ(LongTextViewProbe::DisplayLine(view_, 0), c.shown);
     view_.selectAll();
     EXPECT_EQ(view_.selectedText(), c.shown);
   }
@@ -456,7 +496,7 @@ TEST_F(LongTextViewTest, KeepsTheBufferItIsGivenAndSharesIt) {
   const SharedText text = Shared(MinifiedLine(1000000));
   view_.setBytes(text);
   EXPECT_EQ(&view_.bytes(), text.get()) << "the view holds the caller's buffer, not a copy";
-  EXPECT_TRUE(view_.visibleLinesForTesting().front().startsWith("function(a,b)"));
+  EXPECT_TRUE(LongTextViewProbe::VisibleLines(view_).front().startsWith("function(a,b)"));
   view_.setBytes(std::string("other"));
   EXPECT_EQ(text.use_count(), 1) << "a new text lets the old buffer go";
 }
@@ -482,8 +522,8 @@ TEST_F(LongTextViewTest, TypingPastingCuttingAndDroppingChangeNothing) {
   QCoreApplication::sendEvent(view_.viewport(), &drop);
 
   EXPECT_EQ(view_.bytes(), text);
-  EXPECT_EQ(view_.displayLineCountForTesting(), 1);
-  EXPECT_EQ(view_.displayLineForTesting(0), QString::fromStdString(text));
+  EXPECT_EQ(LongTextViewProbe::DisplayLineCount(view_), 1);
+  EXPECT_EQ(LongTextViewProbe::DisplayLine(view_, 0), QString::fromStdString(text));
   EXPECT_EQ(view_.selectedText(), QString::fromStdString(text)) << "cut removed nothing";
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "PASTED") << "cut copied nothing";
 }
@@ -491,26 +531,26 @@ TEST_F(LongTextViewTest, TypingPastingCuttingAndDroppingChangeNothing) {
 TEST_F(LongTextViewTest, ResizingRewrapsTheVisibleRows) {
   const std::string text = MixedText(20000, 9, false);
   view_.setBytes(text);
-  const int wideRows = view_.displayLineCountForTesting();
-  const QStringList wide = view_.visibleLinesForTesting();
+  const int wideRows = LongTextViewProbe::DisplayLineCount(view_);
+  const QStringList wide = LongTextViewProbe::VisibleLines(view_);
 
   view_.resize(260, 242);
-  const int narrowRows = view_.displayLineCountForTesting();
-  const QStringList narrow = view_.visibleLinesForTesting();
+  const int narrowRows = LongTextViewProbe::DisplayLineCount(view_);
+  const QStringList narrow = LongTextViewProbe::VisibleLines(view_);
   EXPECT_GT(narrowRows, wideRows);
   EXPECT_LT(narrow.front().size(), wide.front().size());
   EXPECT_TRUE(QString::fromStdString(text).startsWith(Joined(narrow)));
 
   view_.resize(520, 242);
-  EXPECT_EQ(view_.displayLineCountForTesting(), wideRows);
-  EXPECT_EQ(view_.visibleLinesForTesting(), wide);
+  EXPECT_EQ(LongTextViewProbe::DisplayLineCount(view_), wideRows);
+  EXPECT_EQ(LongTextViewProbe::VisibleLines(view_), wide);
 }
 
 TEST_F(LongTextViewTest, ALargerFontRewrapsTheRows) {
   const std::string text = MixedText(20000, 10, false);
   view_.setBytes(text);
-  const int rows = view_.displayLineCountForTesting();
-  const QStringList shown = view_.visibleLinesForTesting();
+  const int rows = LongTextViewProbe::DisplayLineCount(view_);
+  const QStringList shown = LongTextViewProbe::VisibleLines(view_);
   const QFont original = view_.font();
   QFont larger = original;
   if (original.pointSizeF() > 0) {
@@ -519,11 +559,12 @@ TEST_F(LongTextViewTest, ALargerFontRewrapsTheRows) {
     larger.setPixelSize(original.pixelSize() * 2);
   }
   view_.setFont(larger);
-  EXPECT_GT(view_.displayLineCountForTesting(), rows * 3 / 2);
-  EXPECT_TRUE(QString::fromStdString(text).startsWith(Joined(view_.visibleLinesForTesting())));
+  EXPECT_GT(LongTextViewProbe::DisplayLineCount(view_), rows * 3 / 2);
+  EXPECT_TRUE(
+      QString::fromStdString(text).startsWith(Joined(LongTextViewProbe::VisibleLines(view_))));
   view_.setFont(original);
-  EXPECT_EQ(view_.displayLineCountForTesting(), rows);
-  EXPECT_EQ(view_.visibleLinesForTesting(), shown);
+  EXPECT_EQ(LongTextViewProbe::DisplayLineCount(view_), rows);
+  EXPECT_EQ(LongTextViewProbe::VisibleLines(view_), shown);
 }
 
 TEST_F(LongTextViewTest, ScrollingToTheEndOfAFiveMegabyteLineShowsItsLastCharacters) {
@@ -536,7 +577,7 @@ TEST_F(LongTextViewTest, ScrollingToTheEndOfAFiveMegabyteLineShowsItsLastCharact
     } else {
       view_.verticalScrollBar()->setValue(view_.verticalScrollBar()->maximum());
     }
-    const QStringList rows = view_.visibleLinesForTesting();
+    const QStringList rows = LongTextViewProbe::VisibleLines(view_);
     ASSERT_GT(rows.size(), 3) << "by key: " << byKey;
     EXPECT_TRUE(rows.back().endsWith("<<END>>")) << "by key: " << byKey;
     EXPECT_TRUE(text.endsWith(Joined(rows))) << "by key: " << byKey;
@@ -552,16 +593,16 @@ TEST_F(LongTextViewTest, AJumpIntoTheMiddleShowsConsecutiveRowsAndStepsByOne) {
   view_.setBytes(bytes);
   QScrollBar* bar = view_.verticalScrollBar();
   bar->setValue(bar->maximum() / 2);
-  const QStringList middle = view_.visibleLinesForTesting();
+  const QStringList middle = LongTextViewProbe::VisibleLines(view_);
   const qsizetype at = text.indexOf(Joined(middle));
   EXPECT_GT(at, text.size() / 3);
   EXPECT_LT(at, text.size() * 2 / 3);
 
   SendKey(&view_, Qt::Key_Down);
-  const QStringList below = view_.visibleLinesForTesting();
+  const QStringList below = LongTextViewProbe::VisibleLines(view_);
   EXPECT_EQ(below.mid(0, below.size() - 1), middle.mid(1));
   SendKey(&view_, Qt::Key_Up);
-  EXPECT_EQ(view_.visibleLinesForTesting(), middle);
+  EXPECT_EQ(LongTextViewProbe::VisibleLines(view_), middle);
 }
 
 TEST_F(LongTextViewTest, AViewFilledWhileHiddenWrapsAtItsWidthOnceShown) {
@@ -571,8 +612,9 @@ TEST_F(LongTextViewTest, AViewFilledWhileHiddenWrapsAtItsWidthOnceShown) {
   hidden.setBytes(text);
   hidden.resize(view_.size());
   hidden.show();
-  EXPECT_EQ(hidden.visibleLinesForTesting(), view_.visibleLinesForTesting());
-  EXPECT_EQ(hidden.displayLineCountForTesting(), view_.displayLineCountForTesting());
+  EXPECT_EQ(LongTextViewProbe::VisibleLines(hidden), LongTextViewProbe::VisibleLines(view_));
+  EXPECT_EQ(LongTextViewProbe::DisplayLineCount(hidden),
+            LongTextViewProbe::DisplayLineCount(view_));
 }
 
 TEST_F(LongTextViewTest, PaintsWithTheTextAndBaseColours) {

@@ -3,8 +3,6 @@
 #pragma once
 
 #include <QTimer>
-#include <atomic>
-#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -18,9 +16,17 @@ struct TimerLink {
 };
 
 struct Timer::Impl {
-  // Written on the main thread (SetMode, SetPeriod, a single tick), read from any thread.
-  std::atomic<int32_t> mode{Timer::kModeOff};
-  std::atomic<int32_t> period{1000};
+  explicit Impl(Timer& timer) : self(timer) { link->owner = &timer; }
+
+  // The toolkit side of `timer`.
+  static Impl& Of(const Timer& timer) { return *timer.impl_; }
+
+  // Starts, restarts or stops the ticks as Mode says; a Mode that is none of the three is
+  // refused.
+  void ApplyMode();
+  void ApplyPeriod();
+
+  Timer& self;
   LaterPtr<QTimer> ticker;  // main thread only
   std::shared_ptr<TimerLink> link = std::make_shared<TimerLink>();
 };

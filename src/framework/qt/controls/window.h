@@ -1,5 +1,5 @@
-// The toolkit side of a Window: its top-level widget, its designed settings, its controls and
-// its menu bar. Main thread only, like the Window itself.
+// The toolkit side of a Window: its top-level widget, the Apply functions that show its settings
+// there, its controls and its menu bar. Main thread only, like the Window itself.
 #pragma once
 
 #include <QWidget>
@@ -11,7 +11,7 @@
 
 #include "framework/controls/edge_layout.h"
 #include "framework/controls/window.h"
-#include "framework/core/color.h"
+#include "framework/qt/controls/control_host.h"
 #include "framework/qt/controls/window_widget.h"
 #include "framework/qt/runtime/delete_later.h"
 
@@ -19,25 +19,37 @@ class MenuBar;
 class MouseCursor;
 class RectControl;
 
-struct Window::Impl {
+struct Window::Impl final : ControlHost {
   explicit Impl(Window& window) : self(window) {}
   ~Impl();
 
+  // The toolkit side of `window`.
+  static Impl& Of(const Window& window) { return *window.impl_; }
+
   // The top-level widget, made on first use (by Constructor, or by a control built earlier).
   WindowWidget& Widget();
-  QWidget* Content() { return Widget().Content(); }
-  bool HasWidget() const { return widget != nullptr; }
 
-  // The content area in window coordinates: what the controls on the window follow.
-  EdgeBox ContentBox() const { return {0, 0, width, height}; }
+  // ControlHost
+  QWidget* Content() override { return Widget().Content(); }
+  EdgeBox ContentBox() const override {
+    return {0, 0, self.settings_.Width, self.settings_.Height};
+  }
+  void ControlChanged() override;
 
+  // What follows a change of the settings, on the widget once it exists.
   void ApplyAll();
+  void StoredOnly() {}  // what follows a change of a setting that nothing acts on
   void ApplyTitle();
   void ApplyFlags();
   void ApplySize();
+  void ApplyResizeable();
   void ApplyBackground();
   void ApplyCursor();
   void ApplyMenuBar();
+  void SetMenuBar(std::shared_ptr<::MenuBar> bar);
+  void SetCursor(std::shared_ptr<::MouseCursor> shape);
+  void ApplyMenuBarVisible();
+  void ApplyVisible();
   void ApplyFullScreen();
   int32_t ClampedWidth(int32_t value) const;
   int32_t ClampedHeight(int32_t value) const;
@@ -50,8 +62,6 @@ struct Window::Impl {
   // Qt's focus chain follows TabIndex too, so the first focus of a shown window is the first
   // stop; controls with TabStop False take none.
   void ApplyTabOrder();
-  // A control's place, parent or focus settings changed.
-  void ControlChanged();
   void Show();
   // The window has closed: the runtime and the window let go.
   void Closed();
@@ -59,33 +69,9 @@ struct Window::Impl {
 
   Window& self;
   LaterPtr<WindowWidget> widget;
-  bool constructing = false;
   bool constructed = false;
   bool open = false;
   bool applying_size = false;  // ApplySize is resizing the widget
-
-  int32_t placement = 0;
-  int32_t width = 300;
-  int32_t height = 300;
-  int32_t min_width = 64;
-  int32_t min_height = 64;
-  int32_t max_width = 32000;
-  int32_t max_height = 32000;
-  int32_t frame = 0;
-  bool composite = false;
-  bool has_back_color = false;
-  Color back_color{255, 255, 255};
-  std::string title;
-  bool visible = true;
-  bool full_screen = false;
-  bool menu_bar_visible = true;
-  bool close_button = true;
-  bool resizeable = true;
-  bool live_resize = true;
-  bool maximize_button = true;
-  bool minimize_button = true;
-  bool full_screen_button = false;
-  int32_t mac_proc_id = 0;
 
   std::shared_ptr<::MenuBar> menu_bar;
   std::shared_ptr<::MouseCursor> cursor;
