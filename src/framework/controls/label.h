@@ -22,7 +22,7 @@
   SETTING(bool, Transparent, true, Apply)            \
   DATA_BINDING_SETTINGS(SETTING)
 
-class Label : public RectControl {
+class Label : public Subclass<Label, RectControl> {
  public:
   PROPERTY_CLASS_MEMBERS(LABEL_PROPERTIES)
 

@@ -3,8 +3,7 @@
 
 #include "framework/controls/menu_item.h"
 
-class MenuBar : public MenuItem {
+class MenuBar : public Subclass<MenuBar, MenuItem> {
  public:
   static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
 };

@@ -19,7 +19,7 @@
   PLAIN(std::string, KeyboardShortcut, "")        \
   PLAIN(bool, AutoEnable, false)
 
-class MenuItem : public Object {
+class MenuItem : public Subclass<MenuItem, Object> {
  public:
   PROPERTY_CLASS_MEMBERS(MENU_ITEM_PROPERTIES)
 

@@ -3,12 +3,11 @@
 
 #include "framework/core/object.h"
 
-class MouseCursor : public Object {
+class MouseCursor : public Subclass<MouseCursor, Object> {
  public:
   enum class Shape { Standard, Finger };
   explicit MouseCursor(Shape shape) : shape_(shape) {}
   static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
   Shape GetShape() const { return shape_; }
 
  private:

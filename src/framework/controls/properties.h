@@ -19,8 +19,9 @@
 // int32_t, bool, Color and std::string.
 //
 // In the public part of the class, PROPERTY_CLASS_MEMBERS(LIST) declares the class's Settings,
-// its ClassInfo (StaticClass, Class) and the accessors; the class holds a `Settings settings_`.
-// Its source file defines the ClassInfo and the accessors (property_definitions.h).
+// its StaticClass (Subclass, core/object.h, gives its Class) and the accessors; the class holds a
+// `Settings settings_`. Its source file defines the ClassInfo and the accessors
+// (property_definitions.h).
 #pragma once
 
 #include <string>
@@ -46,10 +47,9 @@ using ValueRef = std::conditional_t<std::is_same_v<T, std::string>, const std::s
 #define SKIP_OWN(Type, Name)
 #define SKIP_PLAIN(Type, Name, initial)
 
-#define PROPERTY_CLASS_MEMBERS(LIST)                                \
-  struct Settings {                                                 \
-    LIST(SETTING_FIELD, SKIP_OWN, PROPERTY_FIELD)                   \
-  };                                                                \
-  static const ClassInfo& StaticClass();                            \
-  const ClassInfo& Class() const override { return StaticClass(); } \
+#define PROPERTY_CLASS_MEMBERS(LIST)              \
+  struct Settings {                               \
+    LIST(SETTING_FIELD, SKIP_OWN, PROPERTY_FIELD) \
+  };                                              \
+  static const ClassInfo& StaticClass();          \
   LIST(SETTING_ACCESSORS, PROPERTY_ACCESSORS, PLAIN_ACCESSORS)

@@ -16,7 +16,7 @@
   SETTING(bool, Cancel, false, StoredOnly)          \
   SETTING(int32_t, ButtonStyle, 0, StoredOnly)
 
-class PushButton : public RectControl {
+class PushButton : public Subclass<PushButton, RectControl> {
  public:
   PROPERTY_CLASS_MEMBERS(PUSH_BUTTON_PROPERTIES)
 

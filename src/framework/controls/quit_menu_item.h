@@ -3,9 +3,8 @@
 
 #include "framework/controls/menu_item.h"
 
-class QuitMenuItem : public MenuItem {
+class QuitMenuItem : public Subclass<QuitMenuItem, MenuItem> {
  public:
   static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
   void Action() override;
 };

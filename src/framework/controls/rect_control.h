@@ -49,7 +49,7 @@ class Window;
   SETTING(std::string, DataSource, "", StoredOnly) \
   SETTING(std::string, DataField, "", StoredOnly)
 
-class RectControl : public Object {
+class RectControl : public Subclass<RectControl, Object> {
  public:
   PROPERTY_CLASS_MEMBERS(RECT_CONTROL_PROPERTIES)
 

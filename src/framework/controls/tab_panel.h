@@ -15,7 +15,7 @@
   SETTING(bool, SmallTabs, false, StoredOnly)        \
   SETTING(int32_t, Value, 0, ApplyValue)
 
-class TabPanel : public RectControl {
+class TabPanel : public Subclass<TabPanel, RectControl> {
  public:
   PROPERTY_CLASS_MEMBERS(TAB_PANEL_PROPERTIES)
 

@@ -36,7 +36,7 @@
   SETTING(bool, AutomaticallyCheckSpelling, false, StoredOnly)   \
   DATA_BINDING_SETTINGS(SETTING)
 
-class TextArea : public RectControl {
+class TextArea : public Subclass<TextArea, RectControl> {
  public:
   PROPERTY_CLASS_MEMBERS(TEXT_AREA_PROPERTIES)
 

@@ -16,7 +16,7 @@
   SETTING(int32_t, Mode, kModeOff, ApplyMode) \
   SETTING(int32_t, Period, 1000, ApplyPeriod)
 
-class Timer : public Object {
+class Timer : public Subclass<Timer, Object> {
  public:
   static constexpr int32_t kModeOff = 0;
   static constexpr int32_t kModeSingle = 1;

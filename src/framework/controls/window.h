@@ -44,7 +44,7 @@ class RectControl;
   SETTING(bool, FullScreenButton, false, ApplyFlags)                 \
   SETTING(int32_t, MacProcId, 0, StoredOnly)
 
-class Window : public Object {
+class Window : public Subclass<Window, Object> {
  public:
   PROPERTY_CLASS_MEMBERS(WINDOW_PROPERTIES)
 

@@ -90,6 +90,6 @@ struct RectControl::Impl : HostedControl {
 
 // The constructor of a kind of control, which makes its toolkit side (Class::Impl), and the
 // kind's ClassInfo.
-#define DEFINE_CONTROL_KIND(Class, LIST)                    \
-  Class::Class() : RectControl(std::make_unique<Impl>()) {} \
+#define DEFINE_CONTROL_KIND(Class, LIST)                 \
+  Class::Class() : Subclass(std::make_unique<Impl>()) {} \
   DEFINE_CLASS_INFO(Class, RectControl, LIST)
