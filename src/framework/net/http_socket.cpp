@@ -379,10 +379,6 @@ void HTTPSocket::SetFormData(const std::shared_ptr<Dictionary>& form) {
   body_type_ = "application/x-www-form-urlencoded";
 }
 
-void HTTPSocket::SetRequestHeader(const std::string& name, const std::string& value) {
-  request_headers_.SetHeader(name, value);
-}
-
 int32_t HTTPSocket::ErrorCode() const { return exchange_ ? exchange_->error_code.load() : 0; }
 
 void HTTPSocket::Close() { StopExchange(); }

@@ -42,7 +42,6 @@ class HTTPSocket : public Subclass<HTTPSocket, TCPSocket> {
   int32_t Port() const { return port_; }
   void SetPort(int32_t port) { port_ = port; }
   int32_t ErrorCode() const;
-  void SetRequestHeader(const std::string& name, const std::string& value);
   const InternetHeaders& RequestHeaders() const { return request_headers_; }
   std::string_view RequestBody() const { return body_.View(); }
   // Closes the connection; no event is raised for the request in flight.

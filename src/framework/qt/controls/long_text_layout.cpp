@@ -317,10 +317,6 @@ qreal LongTextLayout::Advance(qsizetype from, qsizetype to, qreal x) {
   return x - start;
 }
 
-qreal LongTextLayout::XAt(const LongTextRow& row, qsizetype offset) {
-  return Advance(row.start, std::clamp(offset, row.start, row.shownEnd), 0);
-}
-
 qsizetype LongTextLayout::OffsetAt(const LongTextRow& row, qreal x) {
   qreal left = 0;
   qsizetype i = row.start;

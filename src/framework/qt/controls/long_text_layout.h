@@ -91,8 +91,7 @@ class LongTextLayout {
 
   // Geometry inside a row, in pixels from the row's left edge.
   qreal Advance(qsizetype from, qsizetype to, qreal x);  // width of [from, to) drawn from x
-  qreal XAt(const LongTextRow& row, qsizetype offset);
-  qsizetype OffsetAt(const LongTextRow& row, qreal x);  // nearest character boundary
+  qsizetype OffsetAt(const LongTextRow& row, qreal x);   // nearest character boundary
   // The end of the character (with its combining marks) that starts at `i`, not past `limit`.
   qsizetype ClusterEnd(qsizetype i, qsizetype limit) const;
 

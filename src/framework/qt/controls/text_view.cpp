@@ -119,14 +119,6 @@ class AreaView final : public TextView {
     if (editor_ != nullptr) editor_->copy();
   }
 
-  QString SelectedText() const override {
-    if (viewer_ != nullptr) return viewer_->selectedText();
-    if (editor_ == nullptr) return {};
-    // The cursor gives paragraph separators where the text has line breaks.
-    return editor_->textCursor().selectedText().replace(QChar::ParagraphSeparator,
-                                                        QLatin1Char('\n'));
-  }
-
   QString ShownText() const override {
     if (viewer_ != nullptr) {
       const std::string& bytes = viewer_->bytes();

@@ -39,7 +39,6 @@ class TextView {
   virtual void SetAcceptTabs(bool accept) = 0;
   virtual void SelectAll() = 0;
   virtual void Copy() = 0;
-  virtual QString SelectedText() const = 0;
   // The text the view shows now.
   virtual QString ShownText() const = 0;
   // Called with the whole text as UTF-8 after the user changed it (never for SetBytes).
